@@ -1,0 +1,52 @@
+// The command line of concord: option tokens, then the tree's top directory
+// and the selection limit, always the last two tokens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/refseq_mapping.hpp"
+
+namespace concord {
+
+enum class Mode { compareSites, comparePlatforms, compareNormMethods, compareSigMeasures };
+
+struct CommandLine {
+    Mode mode;
+    bool ignoreMajorityFlagged;
+    bool medianIntensityFilter;
+    // Mode comparePlatforms only: the token after the first mode-2 option,
+    // when there is one.
+    std::optional<std::string> mappingPath;
+    std::string dir;
+    std::string selectionLimit;  // read only when first needed
+};
+
+// Throws core::Failure with the usage message when no mode name is given.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The selection limit: a decimal integer after optional white space and
+// minus sign, nothing after the digits, within 0 .. 2^31-1.
+std::int32_t readSelectionLimit(const std::string& text);
+
+// What reaches the overlap computation. The limit is read on first use so
+// that a bad one fails only when the first pairing's overlaps are computed.
+class Opts {
+public:
+    Opts(std::string selectionLimit, const core::MfrRefSeqsMap* mapping)
+        : limitText_(std::move(selectionLimit)), mapping_(mapping) {}
+    std::int32_t maxSelLmt() const {
+        if (!limit_) limit_ = readSelectionLimit(limitText_);
+        return *limit_;
+    }
+    const core::MfrRefSeqsMap* maybeMfrRefSeqsMapping() const { return mapping_; }
+
+private:
+    std::string limitText_;
+    mutable std::optional<std::int32_t> limit_;
+    const core::MfrRefSeqsMap* mapping_;
+};
+
+}  // namespace concord

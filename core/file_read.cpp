@@ -1,0 +1,60 @@
+#include "core/file_read.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/failure.hpp"
+
+namespace core {
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const std::string& reason) {
+    throw Failure(path + ": cannot read file: " + reason);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) fail(path, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) fail(path, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) fail(path, std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
+
+    std::string content;
+    content.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t size = 0;
+    for (;;) {
+        if (size == content.size()) content.resize(size + size / 2 + 4096);  // file grew
+        const ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(path, std::strerror(errno));
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    content.resize(size);
+    return content;
+}
+
+}  // namespace core

@@ -1,0 +1,66 @@
+// Numbers in cells: `toNum` reads a real or a 32-bit integer out of a cell
+// and gives no value for anything that is not exactly one number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace core {
+
+// The number a cell holds, or no value. The cell is optional leading white
+// space (codes 9-13, 32, 160) and one number:
+//   number   := unsigned | "(" number ")" | "-" number
+//   unsigned := digits ["." digits] [("e"|"E") ["+"|"-"] digits]
+//             | "0" ("x"|"X") hexdigits | "0" ("o"|"O") octdigits
+//             | "NaN" | "Infinity"                       (real only)
+// Every token may be preceded by white space; nothing may follow the last.
+// Real: the written value rounded to the nearest double (ties to even),
+// +/-infinity beyond the range, -0.0 for a negated zero.
+// Integer: a whole number written without fraction and without negative
+// exponent whose value fits in 32 bits; anything else is no value.
+// Never throws, never allocates; time is linear in the cell's length.
+template <class T>
+std::optional<T> toNum(std::string_view cell);
+
+template <>
+std::optional<double> toNum<double>(std::string_view cell);
+template <>
+std::optional<std::int32_t> toNum<std::int32_t>(std::string_view cell);
+
+namespace detail {
+
+// A cell that matches the number grammar, cut into its parts (views into
+// the cell). Shared by `toNum` and the spot id reader.
+struct NumberText {
+    enum class Form : unsigned char { decimal, hexadecimal, octal, notANumber, infinity };
+    Form form = Form::decimal;
+    bool negative = false;          // an odd number of minus signs
+    std::string_view digits;        // decimal: before the point; hex/octal: after the prefix
+    std::string_view fraction;      // decimal: after the point (empty when there is no point)
+    std::string_view exponent;      // decimal: exponent digits (empty when there is none)
+    bool exponentNegative = false;  // a minus sign in the exponent
+};
+
+// Checks the grammar; `trailingSpace` also allows white space after the
+// number (the spot id cell allows it, `toNum` does not).
+std::optional<NumberText> scanNumber(std::string_view cell, bool trailingSpace);
+
+// True for the forms the integer kind accepts: hex, octal, and decimal
+// without fraction and without an exponent whose value is negative.
+bool isWholeForm(const NumberText& number);
+
+// The magnitude of a whole form, or no value when the number is not a whole
+// form or is 2^64 or more. Huge exponents cost no time: 0e999999999 is 0.
+std::optional<std::uint64_t> wholeMagnitude(const NumberText& number);
+
+// The value of a hexadecimal digit of either case, or -1.
+int hexDigitValue(char c);
+
+// True when the real conversion needs its slow tier (a decimal with too many
+// digits or too large an exponent for the exact small-number path); the
+// benchmark reports how often that happens.
+bool realTakesSlowPath(const NumberText& number);
+
+}  // namespace detail
+}  // namespace core

@@ -1,0 +1,50 @@
+// The spot of an array: a signed integer of unbounded magnitude, compared
+// numerically, and the reader of the spot id cell.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Values that fit in 64 bits (all real spot ids) live inline: copying and
+// comparing them costs no allocation. Larger values, which only odd cells
+// such as 1e999999999 produce, are kept as sign, significant decimal digits
+// and the position of the decimal point, shared and immutable, so that they
+// compare numerically without ever being expanded.
+class SpotId {
+public:
+    explicit SpotId(std::int64_t value) : small_(value) {}
+
+    // The spot id cell: the integer form of `toNum` (decimal without fraction
+    // or negative exponent, hex, octal, minus signs, parentheses), white space
+    // allowed before and after, any magnitude. No value for anything else.
+    // Linear in the cell's length for decimal cells; quadratic for hex and
+    // octal numerals beyond 64 bits, which need converting to decimal.
+    static std::optional<SpotId> parse(std::string_view cell);
+
+    friend bool operator==(const SpotId& a, const SpotId& b);
+    friend std::strong_ordering operator<=>(const SpotId& a, const SpotId& b);
+
+    // The integer in decimal, "-" for negatives. Expands a huge value in
+    // full (1e999999999 gives a billion digits); throws std::length_error
+    // when the expansion cannot fit in a string at all.
+    std::string decimal() const;
+
+    struct Big;  // outside the 64-bit range: see spot_id.cpp
+
+private:
+    explicit SpotId(std::shared_ptr<const Big> big) : big_(std::move(big)) {}
+
+    std::int64_t small_ = 0;            // the value, when big_ is empty
+    std::shared_ptr<const Big> big_;
+};
+
+// "SpotId 17", "SpotId (-3)".
+std::string textForm(const SpotId& id);
+
+}  // namespace core

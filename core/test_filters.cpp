@@ -1,0 +1,91 @@
+#include "core/test_filters.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/dirs.hpp"
+
+namespace core {
+namespace {
+
+// Whether a group's flags are at most half its measurements; the doubled
+// flag count is formed in 64 bits so that it cannot overflow.
+bool groupPasses(const std::optional<std::int32_t>& flags, const TestResult& test,
+                 std::int32_t (TestResult::*count)() const) {
+    return !flags || 2 * static_cast<std::int64_t>(*flags) <= (test.*count)();
+}
+
+SpotIdSet spotIdsOf(const Tests& tests) {
+    SpotIdSet ids;
+    for (const TestResult* test : tests) ids.insert(test->spotId());
+    return ids;
+}
+
+}  // namespace
+
+std::optional<double> diffMeans(const TestResult& test) {
+    const std::optional<double> m1 = test.meanGrp1();
+    if (!m1) return std::nullopt;
+    const std::optional<double> m2 = test.meanGrp2();
+    if (!m2) return std::nullopt;
+    return *m1 - *m2;
+}
+
+bool isUpRegulated(const TestResult& test) {
+    const std::optional<double> d = diffMeans(test);
+    return d && *d > 0.0;
+}
+
+bool isDownRegulated(const TestResult& test) {
+    const std::optional<double> d = diffMeans(test);
+    return d && *d < 0.0;
+}
+
+bool sameSpot(const TestResult& a, const TestResult& b) { return a.spotId() == b.spotId(); }
+
+Tests majorityFlaggedEliminator(const Tests& tests) {
+    Tests kept;
+    for (const TestResult* test : tests) {
+        if (groupPasses(test->badFlagsGrp1(), *test, &TestResult::countGrp1) &&
+            groupPasses(test->badFlagsGrp2(), *test, &TestResult::countGrp2)) {
+            kept.push_back(test);
+        }
+    }
+    return kept;
+}
+
+Tests intensityBelowQuantileEliminator(double q, const Tests& tests) {
+    Tests candidates;
+    std::vector<double> intensities;
+    for (const TestResult* test : tests) {
+        if (const std::optional<double> m = test->meanAllInts()) {
+            candidates.push_back(test);
+            intensities.push_back(*m);
+        }
+    }
+    if (candidates.empty()) return candidates;
+    const double threshold = leastDataValAtOrAboveQuantile(q, intensities);
+    Tests kept;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (intensities[i] >= threshold) kept.push_back(candidates[i]);
+    }
+    return kept;
+}
+
+Tests testsWithSpotIdsIn(const SpotIdSet& spotIds, const Tests& tests) {
+    Tests kept;
+    std::copy_if(tests.begin(), tests.end(), std::back_inserter(kept),
+                 [&](const TestResult* test) { return spotIds.contains(test->spotId()); });
+    return kept;
+}
+
+SpotIdSet commonSpotIds(const Tests& a, const Tests& b) {
+    const SpotIdSet idsA = spotIdsOf(a);
+    const SpotIdSet idsB = spotIdsOf(b);
+    SpotIdSet common;
+    std::set_intersection(idsA.begin(), idsA.end(), idsB.begin(), idsB.end(),
+                          std::inserter(common, common.end()));
+    return common;
+}
+
+}  // namespace core

@@ -1,0 +1,110 @@
+#include "core/test_result.hpp"
+
+#include "core/failure.hpp"
+#include "core/number.hpp"
+
+namespace core {
+namespace {
+
+constexpr std::size_t kColumns = 19;
+constexpr std::size_t kSpotIdColumn = 8;
+// Column of each converted field, by memo slot.
+constexpr std::size_t kRealColumn[] = {9, 10, 12, 15, 16};
+constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
+constexpr const char* kIntName[] = {"badFlagsGrp1", "badFlagsGrp2", "countGrp1", "countGrp2"};
+constexpr unsigned kSpotIdBit = 1u << 15;
+
+}  // namespace
+
+std::string_view TestResult::cell(std::size_t column) const {
+    if (!widthChecked_) {
+        if (row_.size() != kColumns) {
+            std::string message = "Got line of length " + std::to_string(row_.size()) + ": [";
+            for (std::size_t i = 0; i < row_.size(); ++i) {
+                if (i != 0) message += ',';
+                appendQuoted(message, row_[i]);
+            }
+            message += ']';
+            throw Failure(message);
+        }
+        widthChecked_ = true;
+    }
+    return row_[column];
+}
+
+std::optional<double> TestResult::real(RealField field) const {
+    const unsigned bit = 1u << field;
+    if (!(converted_ & bit)) {
+        reals_[field] = toNum<double>(cell(kRealColumn[field]));
+        converted_ |= bit;
+    }
+    return reals_[field];
+}
+
+std::optional<std::int32_t> TestResult::optionalInt(IntField field) const {
+    const unsigned bit = 1u << (static_cast<int>(kRealFields) + static_cast<int>(field));
+    if (!(converted_ & bit)) {
+        ints_[field] = toNum<std::int32_t>(cell(kIntColumn[field]));
+        converted_ |= bit;
+    }
+    return ints_[field];
+}
+
+std::int32_t TestResult::requiredInt(IntField field) const {
+    const std::optional<std::int32_t> value = optionalInt(field);
+    if (!value) {
+        throw Failure(std::string("Required value missing: ") + kIntName[field] + " is " +
+                      quoted(row_[kIntColumn[field]]) + ", not an integer");
+    }
+    return *value;
+}
+
+const SpotId& TestResult::spotId() const {
+    if (!(converted_ & kSpotIdBit)) {
+        const std::string_view text = cell(kSpotIdColumn);
+        spotId_ = SpotId::parse(text);
+        if (!spotId_) throw Failure("Spot id is not a number: " + quoted(text));
+        converted_ |= kSpotIdBit;
+    }
+    return *spotId_;
+}
+
+const Platform& TestResult::platformId() const {
+    cell(0);  // any field's use checks the row's width
+    return *platform_;
+}
+
+SpotGeneIds TestResult::spotGeneIds() const {
+    return SpotGeneIds{spotId(),          platformId(),          std::string(genBankAcc()), geneIdMfr(),
+                       std::string(geneName()), std::string(cloneId())};
+}
+
+TestResults::TestResults(Platform platform, Table table)
+    : source_(std::make_unique<const Source>(Source{std::move(platform), std::move(table)})) {
+    const std::size_t rows = source_->table.rows();
+    records_.reserve(rows == 0 ? 0 : rows - 1);
+    for (std::size_t r = 1; r < rows; ++r) records_.emplace_back(source_->table.row(r), source_->platform);
+}
+
+Tests TestResults::reversed() const {
+    Tests tests;
+    tests.reserve(records_.size());
+    for (auto it = records_.rbegin(); it != records_.rend(); ++it) tests.push_back(&*it);
+    return tests;
+}
+
+TestResults loadTestResults(const Platform& platform, const std::string& path) {
+    Table table = parseTSVFile(path);
+    if (table.rows() == 0) {
+        throw Failure("user error (Pattern match failure in do expression at ./TestResult:32:6-26)");
+    }
+    return TestResults(platform, std::move(table));
+}
+
+ReadResults readTestResults(const Platform& platform, const std::string& path) {
+    TestResults file = loadTestResults(platform, path);
+    Tests tests = file.reversed();
+    return ReadResults{std::move(file), std::move(tests)};
+}
+
+}  // namespace core

@@ -1,0 +1,110 @@
+// Test result files: one header line, then one row of 19 cells per spot.
+// A TestResult is a view of its row; the width check and each field's
+// conversion happen on first use and are remembered, so a malformed cell
+// that no caller reads does no harm.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ids.hpp"
+#include "core/tsv.hpp"
+
+namespace core {
+
+class TestResult {
+public:
+    TestResult(Row row, const Platform& platform) : row_(row), platform_(&platform) {}
+
+    // The identifiers; spotGeneIds() builds the whole record (and so checks
+    // the spot id), the single fields convert only what they return.
+    SpotGeneIds spotGeneIds() const;
+    const SpotId& spotId() const;
+    const Platform& platformId() const;
+    std::string_view genBankAcc() const { return cell(0); }
+    std::string_view geneIdMfrText() const { return cell(1); }
+    MfrGeneId geneIdMfr() const { return MfrGeneId(std::string(cell(1))); }
+    std::string_view geneName() const { return cell(4); }
+    std::string_view cloneId() const { return cell(5); }
+
+    std::optional<double> pVal() const { return real(kPVal); }
+    std::optional<double> tVal() const { return real(kTVal); }
+    std::optional<double> meanAllInts() const { return real(kMeanAllInts); }
+    std::optional<double> meanGrp1() const { return real(kMeanGrp1); }
+    std::optional<double> meanGrp2() const { return real(kMeanGrp2); }
+    std::optional<std::int32_t> badFlagsGrp1() const { return optionalInt(kBadFlagsGrp1); }
+    std::optional<std::int32_t> badFlagsGrp2() const { return optionalInt(kBadFlagsGrp2); }
+    std::int32_t countGrp1() const { return requiredInt(kCountGrp1); }
+    std::int32_t countGrp2() const { return requiredInt(kCountGrp2); }
+
+private:
+    // Memo slots of the converted fields.
+    enum RealField { kPVal, kTVal, kMeanAllInts, kMeanGrp1, kMeanGrp2, kRealFields };
+    enum IntField { kBadFlagsGrp1, kBadFlagsGrp2, kCountGrp1, kCountGrp2, kIntFields };
+
+    std::string_view cell(std::size_t column) const;  // checks the width first
+    std::optional<double> real(RealField field) const;
+    std::optional<std::int32_t> optionalInt(IntField field) const;
+    std::int32_t requiredInt(IntField field) const;
+
+    Row row_;
+    const Platform* platform_;
+    mutable bool widthChecked_ = false;
+    mutable std::uint16_t converted_ = 0;  // bit per RealField, then per IntField, then spot id
+    mutable std::optional<double> reals_[kRealFields];
+    mutable std::optional<std::int32_t> ints_[kIntFields];
+    mutable std::optional<SpotId> spotId_;
+};
+
+// A sequence of test results: borrowed pointers into a TestResults file.
+using Tests = std::vector<const TestResult*>;
+
+// The records of one file, owning the file's buffer. Moving keeps the
+// records' pointers valid.
+class TestResults {
+public:
+    TestResults(Platform platform, Table table);
+    TestResults(TestResults&&) = default;
+    TestResults& operator=(TestResults&&) = default;
+
+    // Records in file order.
+    std::span<const TestResult> inFileOrder() const { return records_; }
+    // Pointers to every record, from the last row of the file to the first.
+    Tests reversed() const;
+
+private:
+    struct Source {
+        Platform platform;
+        Table table;
+    };
+    std::unique_ptr<const Source> source_;
+    std::vector<TestResult> records_;
+};
+
+// Reads the file; fails when it cannot be read, does not end in a newline,
+// or holds no line at all (the first line is a header and is dropped).
+TestResults loadTestResults(const Platform& platform, const std::string& path);
+
+// Folds `step` over the file's records in file order. The records passed to
+// `step` live until the fold returns.
+template <class Acc, class Step>
+Acc foldReadTestResults(const Platform& platform, Step step, Acc initial, const std::string& path) {
+    const TestResults file = loadTestResults(platform, path);
+    for (const TestResult& record : file.inFileOrder()) initial = step(std::move(initial), record);
+    return initial;
+}
+
+// The file's records as a sequence in reverse file order, together with the
+// file that owns them.
+struct ReadResults {
+    TestResults file;
+    Tests tests;
+};
+ReadResults readTestResults(const Platform& platform, const std::string& path);
+
+}  // namespace core

@@ -1,0 +1,59 @@
+// Tab-separated input: a file read whole into one buffer, with the cells of
+// every row as offsets into it. Every line, the last included, ends in "\n".
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+class Table;
+
+// One row: a view of consecutive cells of a table.
+class Row {
+public:
+    Row(const Table& table, std::size_t firstCell, std::size_t size)
+        : table_(&table), first_(firstCell), size_(size) {}
+    std::size_t size() const { return size_; }
+    std::string_view operator[](std::size_t i) const;
+
+private:
+    const Table* table_;
+    std::size_t first_;
+    std::size_t size_;
+};
+
+class Table {
+public:
+    // Splits `content`; `path` only names the file in the grammar failure.
+    Table(std::string content, const std::string& path);
+
+    std::size_t rows() const { return rowFirstCell_.size() - 1; }
+    Row row(std::size_t r) const {
+        return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]);
+    }
+    std::string_view cell(std::size_t c) const {
+        // A cell ends one character (its tab or newline) before the next one starts.
+        return std::string_view(buffer_).substr(cellStart_[c], cellStart_[c + 1] - 1 - cellStart_[c]);
+    }
+
+private:
+    std::string buffer_;
+    // Start offset of every cell in file order, then the buffer's size, so
+    // that cell c spans [cellStart_[c], cellStart_[c+1] - 1): every cell is
+    // followed by exactly one tab or newline.
+    std::vector<std::size_t> cellStart_;
+    // Index in cellStart_ of each row's first cell, then the total cell count.
+    std::vector<std::size_t> rowFirstCell_;
+};
+
+inline std::string_view Row::operator[](std::size_t i) const { return table_->cell(first_ + i); }
+
+// Reads and splits the file; throws Failure when it cannot be read or its
+// last line lacks its newline (the message gives the end-of-file position).
+Table parseTSVFile(const std::string& path);
+
+}  // namespace core

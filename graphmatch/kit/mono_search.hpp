@@ -1,0 +1,69 @@
+// Monomorphism search: one-to-one maps of all nodes of a query graph into a target graph
+// that keep node attributes and carry every query edge onto a target edge with a
+// compatible attribute (the target may have further nodes and edges).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "argedit.hpp"
+#include "graph.hpp"
+
+namespace graphmatch::kit {
+
+// Called with each complete map: count pairs, queryNodes[i] maps to targetNodes[i].
+// Answers true to stop the search.
+using MatchVisitor = bool (*)(int count, const NodeId queryNodes[], const NodeId targetNodes[],
+                              void* usr);
+
+// The search plan of one query, made once and run against any number of targets. Nodes
+// are mapped in a fixed order chosen from the query alone (each next node the one with
+// the most edges to the nodes already placed, as in the RI algorithm); a node's
+// candidates are the out-neighbours of an already mapped node's image wherever the
+// query has such an edge, and are pruned by degree before the attribute and edge tests.
+// The query's comparators decide compatibility. The query graph must outlive the search.
+class MonoSearch {
+public:
+  explicit MonoSearch(const Graph& query);
+
+  // Calls visitor on every complete map into target until it answers true; returns
+  // whether it did. An empty query has exactly one (empty) map into any target.
+  bool run(const Graph& target, MatchVisitor visitor, void* usr);
+
+private:
+  static constexpr std::int32_t kNoParent = -1;
+
+  struct Step {
+    NodeId node;
+    std::int32_t parent;      // depth whose image's out-edges give the candidates, or kNoParent
+    Attr parentEdgeAttr;      // attribute of the query edge parent -> node
+    Attr nodeAttr;
+    std::uint32_t outDegree;
+    std::uint32_t inDegree;
+    std::uint32_t checksEnd;  // this step's edge checks end here in checks_ (begin: previous step's end)
+  };
+  // A query edge between the node of this step and the node placed at `depth` (<= this
+  // step; equal for a loop), other than the parent edge.
+  struct Check {
+    std::uint32_t depth;
+    bool fromThisNode;  // edge runs this node -> node at depth (else the reverse)
+    Attr attr;
+  };
+
+  bool nextCandidate(std::size_t d, const Graph& target);
+  bool edgesHold(std::size_t d, const Graph& target) const;
+
+  const Graph& query_;
+  std::vector<Step> steps_;
+  std::vector<Check> checks_;
+  std::vector<NodeId> order_;  // query node of each depth, handed to the visitor
+
+  // Per-run state, kept to reuse its memory.
+  std::vector<NodeId> map_;
+  std::vector<std::uint32_t> cursor_;
+  std::vector<std::uint32_t> end_;
+  std::vector<std::uint8_t> used_;
+};
+
+}  // namespace graphmatch::kit

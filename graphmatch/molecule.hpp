@@ -1,0 +1,97 @@
+// Molecule strings: comma-separated decimal tokens for atom codes, bond ends and bond
+// types, read into the kit's editor. Templated on the character type so that the JNI
+// entry point can read Java's UTF-16 text directly and tests can use plain strings:
+// only ASCII digits, signs, commas and white space mean anything, so both encodings
+// read alike.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "kit/argedit.hpp"
+
+namespace graphmatch {
+
+template <class Char>
+using Text = std::span<const Char>;
+
+// Reads a decimal integer at the start of [p, end): white space, one optional sign, then
+// digits up to the first non-digit; no digits read as 0. Digits beyond 32 bits wrap
+// around, which keeps the low bits exact (codes use 8, atom numbers 16).
+template <class Char>
+std::int32_t readInteger(const Char* p, const Char* end) {
+  const auto isSpace = [](Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (p != end && isSpace(*p)) ++p;
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint32_t value = 0;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) value = value * 10 + static_cast<std::uint32_t>(*p - '0');
+  return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+template <class Char>
+std::int32_t readInteger(Text<Char> text) {
+  return readInteger(text.data(), text.data() + text.size());
+}
+
+// The tokens of a list in order: any run of commas separates two tokens, commas at
+// either end make none, an empty list has none.
+template <class Char>
+class TokenReader {
+public:
+  explicit TokenReader(Text<Char> text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool next(std::int32_t& value) {
+    while (p_ != end_ && *p_ == ',') ++p_;
+    if (p_ == end_) return false;
+    value = readInteger(p_, end_);
+    while (p_ != end_ && *p_ != ',') ++p_;
+    return true;
+  }
+
+private:
+  const Char* p_;
+  const Char* end_;
+};
+
+// Which molecule a message is about: the query or the target at this 0-based index.
+inline constexpr std::ptrdiff_t kQuery = -1;
+
+[[noreturn]] void failNegativeCount(const char* count, std::int32_t value, std::ptrdiff_t molecule);
+[[noreturn]] void failTooManyAtoms(std::ptrdiff_t molecule);
+[[noreturn]] void failShortBondList(const char* list, std::int32_t tokens, std::int32_t bondCount,
+                                    std::ptrdiff_t molecule);
+
+// Fills an empty editor: atom i of the atom list (1-based) becomes node i - 1 with its
+// code; bond k joins the atoms numbered by token k of the first and second lists with
+// an edge each way, both carrying the low 8 bits of token k of the type list. Atom
+// numbers keep their low 16 bits as a signed value, less 1, as node numbers, so that a
+// number outside the atom list fails in the editor. The atom count only bounds the atom
+// list (the atoms are its tokens); bond tokens past the bond count are ignored.
+template <class Char>
+void BuildMolecule(std::int32_t atomCount, std::int32_t bondCount, Text<Char> atoms, Text<Char> first,
+                   Text<Char> second, Text<Char> types, kit::ARGEdit& edit, std::ptrdiff_t molecule = kQuery) {
+  if (atomCount < 0) failNegativeCount("atom", atomCount, molecule);
+  if (bondCount < 0) failNegativeCount("bond", bondCount, molecule);
+  TokenReader<Char> atomTokens(atoms);
+  std::int32_t code;
+  while (atomTokens.next(code)) {
+    if (edit.nodeCount() == kit::kMaxNodes) failTooManyAtoms(molecule);
+    edit.InsertNode(static_cast<std::uint8_t>(code));
+  }
+  TokenReader<Char> firstTokens(first), secondTokens(second), typeTokens(types);
+  for (std::int32_t k = 0; k < bondCount; ++k) {
+    std::int32_t a, b, type;
+    if (!firstTokens.next(a)) failShortBondList("First-atom", k, bondCount, molecule);
+    if (!secondTokens.next(b)) failShortBondList("Second-atom", k, bondCount, molecule);
+    if (!typeTokens.next(type)) failShortBondList("Bond type", k, bondCount, molecule);
+    const auto from = static_cast<kit::NodeId>(static_cast<std::int16_t>(a) - 1);
+    const auto to = static_cast<kit::NodeId>(static_cast<std::int16_t>(b) - 1);
+    edit.InsertEdge(from, to, static_cast<std::uint8_t>(type));
+    edit.InsertEdge(to, from, static_cast<std::uint8_t>(type));
+  }
+}
+
+}  // namespace graphmatch

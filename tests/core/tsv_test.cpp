@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "core/failure.hpp"
+#include "core/tsv.hpp"
+#include "test_util.hpp"
+
+namespace core {
+namespace {
+
+std::vector<std::vector<std::string>> cellsOf(const Table& table) {
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t r = 0; r < table.rows(); ++r) {
+        const Row row = table.row(r);
+        auto& cells = rows.emplace_back();
+        for (std::size_t c = 0; c < row.size(); ++c) cells.emplace_back(row[c]);
+    }
+    return rows;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(ParseTSVFile, SplitsLinesIntoCells) {
+    const struct { std::string content; Rows rows; } cases[] = {
+        {"a\tb\n\nc\n", {{"a", "b"}, {""}, {"c"}}},
+        {"x\t\ty\n", {{"x", "", "y"}}},
+        {"\ta\t\n", {{"", "a", ""}}},
+        {"", {}},
+        {"\n", {{""}}},
+        {"a\r\n\"q\"\\\n", {{"a\r"}, {"\"q\"\\"}}},
+    };
+    testutil::ScratchDir dir;
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellsOf(parseTSVFile(dir.write("f", c.content))), c.rows) << c.content;
+    }
+}
+
+TEST(ParseTSVFile, ReportsAnUnterminatedLastLineWithTabStopColumns) {
+    const struct { std::string content, position; } cases[] = {
+        {"a\tb\nc\td", "(line 2, column 10)"},
+        {"abc", "(line 1, column 4)"},
+        {"\t", "(line 1, column 9)"},
+        {"1234567\tx", "(line 1, column 10)"},
+        {"12345678\t", "(line 1, column 17)"},
+        {"a\n\nb", "(line 3, column 2)"},
+    };
+    testutil::ScratchDir dir;
+    const std::string path = dir.write("f", "");
+    for (const auto& c : cases) {
+        dir.write("f", c.content);
+        try {
+            parseTSVFile(path);
+            ADD_FAILURE() << "no failure for " << c.content;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.what(), "\"" + path + "\" " + c.position +
+                                    ":\nunexpected end of input\nexpecting \"\\t\" or new-line");
+        }
+    }
+}
+
+TEST(ParseTSVFile, NamesThePathAndReasonWhenItCannotRead) {
+    testutil::ScratchDir dir;
+    const std::string missing = dir.path() + "/missing";
+    EXPECT_THROW(
+        {
+            try {
+                parseTSVFile(missing);
+            } catch (const Failure& f) {
+                EXPECT_EQ(std::string(f.what()), missing + ": cannot read file: No such file or directory");
+                throw;
+            }
+        },
+        Failure);
+    const std::string fifo = dir.path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer fails at once instead of blocking.
+    EXPECT_THROW(parseTSVFile(fifo), Failure);
+    EXPECT_THROW(parseTSVFile(dir.path()), Failure);
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,128 @@
+// Molecule strings: how numbers and token lists read, what BuildMolecule puts into the
+// editor, and the message of every way a molecule can be refused.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure.hpp"
+#include "kit/argedit.hpp"
+#include "kit/graph.hpp"
+#include "molecule.hpp"
+
+namespace graphmatch {
+namespace {
+
+Text<char> text(std::string_view s) { return {s.data(), s.size()}; }
+
+TEST(MoleculeText, ReadsIntegersLikeTheFrontEndExpects) {
+  struct Case {
+    std::string_view in;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"", 0},          {"12ab", 12},       {"abc", 0},         {" \t\n+7", 7},  {"-3", -3},
+      {"+-5", 0},       {"- 5", 0},         {"007", 7},         {"262", 262},    {"4294967297", 1},
+      {"\x80" "5", 0},  {"5\x80" "6", 5},   {"2147483648", -2147483647 - 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readInteger(text(c.in)), c.value) << '"' << c.in << '"';
+}
+
+std::vector<std::int32_t> tokens(std::string_view list) {
+  TokenReader<char> reader(text(list));
+  std::vector<std::int32_t> out;
+  for (std::int32_t v; reader.next(v);) out.push_back(v);
+  return out;
+}
+
+TEST(MoleculeText, SplitsAtCommaRuns) {
+  using V = std::vector<std::int32_t>;
+  EXPECT_EQ(tokens("6, 6,,8"), (V{6, 6, 8}));
+  EXPECT_EQ(tokens(",,1,,"), (V{1}));
+  EXPECT_EQ(tokens(""), V{});
+  EXPECT_EQ(tokens(",,,"), V{});
+  EXPECT_EQ(tokens(" , 5"), (V{0, 5}));
+  EXPECT_EQ(tokens("1x2,3"), (V{1, 3}));
+}
+
+// Java hands over UTF-16: a character whose low byte is an ASCII digit is still no digit.
+TEST(MoleculeText, WideCharactersAreNotTruncated) {
+  const std::vector<unsigned short> wide = {0x0136, 0x002C, 0x0037, 0x0A2C, 0x0038};  // "Ķ,7ਬ8"
+  TokenReader<unsigned short> reader({wide.data(), wide.size()});
+  std::vector<std::int32_t> out;
+  for (std::int32_t v; reader.next(v);) out.push_back(v);
+  EXPECT_EQ(out, (std::vector<std::int32_t>{0, 7}));
+}
+
+struct Molecule {
+  std::int32_t atomCount, bondCount;
+  std::string atoms, first, second, types;
+};
+
+// The editor's nodes and edges as (from, to, code) after building, or the failure.
+struct Built {
+  std::vector<kit::Attr> nodes;
+  std::vector<std::vector<int>> edges;
+  std::optional<std::string> error;
+};
+
+Built build(const Molecule& m, std::ptrdiff_t molecule = 3) {
+  kit::ARGEdit edit;
+  Built b;
+  try {
+    BuildMolecule(m.atomCount, m.bondCount, text(m.atoms), text(m.first), text(m.second), text(m.types), edit, molecule);
+  } catch (const std::exception& e) {
+    b.error = e.what();
+  }
+  b.nodes.assign(edit.nodeAttrs().begin(), edit.nodeAttrs().end());
+  for (const kit::Edge& e : edit.edges()) b.edges.push_back({e.from, e.to, static_cast<int>(e.attr)});
+  return b;
+}
+
+TEST(BuildMolecule, AtomCodesAndBothDirectionsOfEveryBond) {
+  const Built b = build({3, 2, "6,262,-1", "1,3", "2,2", "2,258"});
+  ASSERT_EQ(b.error, std::nullopt);
+  EXPECT_EQ(b.nodes, (std::vector<kit::Attr>{6, 6, 255}));
+  EXPECT_EQ(b.edges, (std::vector<std::vector<int>>{{0, 1, 2}, {1, 0, 2}, {2, 1, 2}, {1, 2, 2}}));
+}
+
+TEST(BuildMolecule, UsesOnlyTheCountedBondsAndEveryAtom) {
+  const Built b = build({1, 1, "6,7,8", "65537,9", "3,9", "1,1"});  // 65537 keeps 16 bits: atom 1
+  ASSERT_EQ(b.error, std::nullopt);
+  EXPECT_EQ(b.nodes.size(), 3u);
+  EXPECT_EQ(b.edges, (std::vector<std::vector<int>>{{0, 2, 1}, {2, 0, 1}}));
+}
+
+TEST(BuildMolecule, RefusedMolecules) {
+  struct Case {
+    const char* name;
+    Molecule m;
+    std::string error;
+  };
+  const std::string tooMany = [] {
+    std::string s;
+    for (int i = 0; i < 65536; ++i) s += "6,";
+    return s;
+  }();
+  const Case cases[] = {
+      {"bad first atom", {2, 1, "6,6", "9", "2", "1"}, "Bad param 1 in ARGEdit::InsertEdge: 8"},
+      {"bad second atom fails on the reverse edge", {2, 1, "6,6", "1", "9", "1"}, "Bad param 1 in ARGEdit::InsertEdge: 8"},
+      {"atom number 0", {2, 1, "6,6", "0", "1", "1"}, "Bad param 1 in ARGEdit::InsertEdge: 65535"},
+      {"negative atom number", {2, 1, "6,6", "-1", "1", "1"}, "Bad param 1 in ARGEdit::InsertEdge: 65534"},
+      {"bond given twice", {2, 2, "6,6", "1,2", "2,1", "1,1"}, "Bad param 2 in ARGEdit::InsertEdge: 0"},
+      {"bond to itself", {2, 1, "6,6", "2", "2", "1"}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
+      {"negative atom count", {-1, 0, "6", "", "", ""}, "Negative atom count in target 3: -1"},
+      {"negative bond count", {1, -2, "6", "", "", ""}, "Negative bond count in target 3: -2"},
+      {"short first-atom list", {2, 2, "6,6", "1", "2,1", "1,1"}, "First-atom list of target 3 has 1 tokens, fewer than the bond count 2"},
+      {"short second-atom list", {2, 2147483647, "6,6,6", "1,2", "2", "1"}, "Second-atom list of target 3 has 1 tokens, fewer than the bond count 2147483647"},
+      {"short type list", {2, 1, "6,6", "1", "2", ",,"}, "Bond type list of target 3 has 0 tokens, fewer than the bond count 1"},
+      {"65536 atoms", {0, 0, tooMany, "", "", ""}, "More than 65535 atoms in the atom list of target 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(build(c.m).error, c.error) << c.name;
+  EXPECT_EQ(build({1, -1, "6", "", "", ""}, kQuery).error, "Negative bond count in query: -1");
+}
+
+}  // namespace
+}  // namespace graphmatch

@@ -1,0 +1,207 @@
+#include "tabulate/attr_maps.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <utility>
+
+#include "core/failure.hpp"
+#include "scratch.hpp"
+
+namespace tabulate {
+namespace {
+
+using testing::kHeader;
+using testing::Row;
+using testing::ScratchDir;
+
+// The single (Exp, NormMethod) group of the tree under dir/tree, read with dir/mapping.tsv.
+struct Group {
+    core::MfrRefSeqsMap mapping;
+    core::Catalogue catalogue;
+    Layout layout;
+    TestAttrMaps maps;
+
+    explicit Group(const ScratchDir& dir)
+        : mapping(core::readMfrRefSeqsMapping(dir.path() + "/mapping.tsv")),
+          catalogue(core::loadSampleComparisons(dir.path() + "/tree")),
+          layout(makeLayout(catalogue, mapping)),
+          maps(readTestAttrMaps(mapping, catalogue, layout)) {}
+
+    std::size_t row(const std::string& refSeq) const { return rowIndex(layout, core::RefSeq(refSeq)).value(); }
+    const core::MfrGeneId* mfr(const std::string& refSeq) const {
+        const auto& id = maps.refSeqMfrGeneIds[row(refSeq)];
+        return id ? &*id : nullptr;
+    }
+    const STAttrs* st(const std::string& refSeq, const std::string& sample) const {
+        return maps.refSeqSTAttrs.find(row(refSeq), sampleIndex(layout, sample).value());
+    }
+    const SPTAttrs* spt(const std::string& refSeq, const core::SamplePair& pair) const {
+        return maps.refSeqSPTAttrs.find(row(refSeq), columnPairIndex(layout, pair).value());
+    }
+};
+
+void writeMapping(const ScratchDir& dir) {
+    dir.write("mapping.tsv", {"RefSeq\tP1", "R1\tg1", "R2\tg2", "R3\tg3", "R4\tg3"});
+}
+
+TEST(CanonicalSamplePair, GreaterOrEqualFirst) {
+    EXPECT_TRUE(isCanonicalSamplePair(core::SamplePair{"B", "A"}));
+    EXPECT_FALSE(isCanonicalSamplePair(core::SamplePair{"A", "B"}));
+    EXPECT_TRUE(isCanonicalSamplePair(core::SamplePair{"A", "A"}));
+    EXPECT_TRUE(isCanonicalSamplePair(core::SamplePair{"a", "B"}));  // character-code order
+    EXPECT_FALSE(isCanonicalSamplePair(std::pair{1, 2}));
+    EXPECT_EQ(reverseSamplePair(core::SamplePair{"A", "B"}), (core::SamplePair{"B", "A"}));
+    EXPECT_EQ(reverseSamplePair(std::pair{1, 2}), std::pair(2, 1));
+}
+
+// The difference under (B, A) is always mean(B) - mean(A), whichever way the file compares them.
+TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
+    struct Case {
+        std::string file, mean1, mean2;
+        std::optional<double> diff;
+        bool negative;
+    };
+    const Case cases[] = {
+        {"B_vs_A", "5.0", "3.0", 2.0, false},
+        {"A_vs_B", "3.0", "5.0", 2.0, false},
+        {"A_vs_B", "5.0", "3.0", -2.0, true},
+        {"B_vs_A", "2.5", "2.5", 0.0, false},
+        {"A_vs_B", "2.5", "2.5", 0.0, true},  // negative zero
+        {"A_vs_B", "1", "NA", std::nullopt, false},
+        {"B_vs_A", "", "1", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.mean1 + " " + c.mean2);
+        ScratchDir dir;
+        writeMapping(dir);
+        dir.write("tree/P1_x/n/" + c.file, {kHeader, Row{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1,
+                                                         .mean2 = c.mean2}.text()});
+        const Group g(dir);
+        const SPTAttrs* pair = g.spt("R1", {"B", "A"});
+        ASSERT_NE(pair, nullptr);
+        EXPECT_EQ(pair->taDiffMeans, c.diff);
+        if (c.diff) {
+            EXPECT_EQ(std::signbit(*pair->taDiffMeans), c.negative);
+        }
+        EXPECT_EQ(pair->taPVal, 0.001);
+        // Both samples are stored even when a mean is absent.
+        const bool forward = c.file == "A_vs_B";
+        const auto present = [](const std::string& cell) { return !cell.empty() && cell != "NA"; };
+        const STAttrs* a = g.st("R1", "A");
+        const STAttrs* b = g.st("R1", "B");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->taGrpMean.has_value(), present(forward ? c.mean1 : c.mean2));
+        EXPECT_EQ(b->taGrpMean.has_value(), present(forward ? c.mean2 : c.mean1));
+    }
+}
+
+TEST(ReadTestAttrMaps, FilesEachSampleFromItsOwnGroupColumns) {
+    ScratchDir dir;
+    writeMapping(dir);
+    dir.write("tree/P1_x/n/B_vs_A", {kHeader, Row{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4",
+                                                  .count2 = "0", .flags1 = "1", .flags2 = "NA"}.text()});
+    const Group g(dir);
+    const STAttrs* a = g.st("R1", "A");
+    const STAttrs* b = g.st("R1", "B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->taGrpMean, 3.0);
+    EXPECT_EQ(a->taGrpCount, 0);
+    EXPECT_EQ(a->taBadFlags, std::nullopt);
+    EXPECT_EQ(b->taGrpMean, 5.0);
+    EXPECT_EQ(b->taGrpCount, 4);
+    EXPECT_EQ(b->taBadFlags, 1);
+    ASSERT_NE(g.mfr("R1"), nullptr);
+    EXPECT_EQ(g.mfr("R1")->text(), "g1");
+    // Reference sequences without a row stay absent from all three maps.
+    EXPECT_EQ(g.mfr("R2"), nullptr);
+    EXPECT_EQ(g.st("R2", "A"), nullptr);
+    EXPECT_EQ(g.spt("R2", {"B", "A"}), nullptr);
+}
+
+TEST(ReadTestAttrMaps, RowNearestTheTopOfAFileWins) {
+    ScratchDir dir;
+    dir.write("mapping.tsv", {"RefSeq\tP1", "R1\tg1", "R1\tg5"});
+    // g1 and g5 both stand for R1; the top row is g5.
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g5", .spot = "3", .mean1 = "9"}.text(),
+                                      Row{.mfr = "g1", .spot = "1", .mean1 = "1"}.text(),
+                                      Row{.mfr = "g1", .spot = "2", .mean1 = "2"}.text()});
+    const Group g(dir);
+    EXPECT_EQ(g.mfr("R1")->text(), "g5");
+    EXPECT_EQ(g.st("R1", "A")->taGrpMean, 9.0);
+}
+
+TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
+    ScratchDir dir;
+    writeMapping(dir);
+    // Catalogue order: A_vs_B, A_vs_C, B_vs_A.
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g1", .pVal = "0.1", .mean1 = "1", .mean2 = "2"}.text(),
+                                      Row{.mfr = "g2", .pVal = "0.2", .mean1 = "3", .mean2 = "4"}.text()});
+    dir.write("tree/P1_x/n/A_vs_C", {kHeader, Row{.mfr = "g1", .mean1 = "10", .mean2 = "20"}.text()});
+    dir.write("tree/P1_x/n/B_vs_A", {kHeader, Row{.mfr = "g2", .pVal = "0.3", .mean1 = "7", .mean2 = "5"}.text()});
+    const Group g(dir);
+    EXPECT_EQ(g.st("R1", "A")->taGrpMean, 10.0);  // from A_vs_C
+    EXPECT_EQ(g.st("R1", "B")->taGrpMean, 2.0);   // only A_vs_B has B for R1
+    EXPECT_EQ(g.spt("R1", {"B", "A"})->taPVal, 0.1);
+    EXPECT_EQ(g.spt("R1", {"B", "A"})->taDiffMeans, 1.0);
+    EXPECT_EQ(g.st("R2", "A")->taGrpMean, 5.0);  // B_vs_A, group 2
+    EXPECT_EQ(g.spt("R2", {"B", "A"})->taPVal, 0.3);
+    EXPECT_EQ(g.spt("R2", {"B", "A"})->taDiffMeans, 2.0);
+    EXPECT_EQ(g.spt("R2", {"C", "A"}), nullptr);
+}
+
+TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
+    ScratchDir dir;
+    writeMapping(dir);
+    dir.write("tree/P1_x/n/X_vs_X", {kHeader, Row{.mfr = "g1", .mean1 = "5", .mean2 = "6", .count1 = "3",
+                                                  .count2 = "4", .flags1 = "1", .flags2 = "2"}.text()});
+    const Group g(dir);
+    ASSERT_TRUE(g.layout.columnPairs.empty());
+    const STAttrs* x = g.st("R1", "X");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->taGrpMean, 5.0);
+    EXPECT_EQ(x->taGrpCount, 3);
+    EXPECT_EQ(x->taBadFlags, 1);
+}
+
+TEST(ReadTestAttrMaps, SpotWithTwoRefSeqsFilesUnderBoth) {
+    ScratchDir dir;
+    writeMapping(dir);
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g3", .pVal = "0.25", .mean1 = "1.5"}.text()});
+    const Group g(dir);
+    for (const char* r : {"R3", "R4"}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.mfr(r)->text(), "g3");
+        EXPECT_EQ(g.st(r, "A")->taGrpMean, 1.5);
+        EXPECT_EQ(g.spt(r, {"B", "A"})->taPVal, 0.25);
+    }
+}
+
+// Every value is converted while the maps are built, so that a bad cell
+// ends the run before any line of its group is written; rows that map to
+// no reference sequence are never converted.
+TEST(ReadTestAttrMaps, ConvertsMappedRowsOnly) {
+    struct Case {
+        Row row;
+        bool fails;
+    };
+    const Case cases[] = {
+        {Row{.mfr = "g1", .count2 = "NA"}, true},
+        {Row{.mfr = "g1", .count1 = ""}, true},
+        {Row{.mfr = "g9", .spot = "x", .count1 = "NA", .count2 = "NA"}, false},
+        {Row{.mfr = "g1", .pVal = "NA", .mean1 = "-", .flags1 = "x"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.text());
+        ScratchDir dir;
+        writeMapping(dir);
+        dir.write("tree/P1_x/n/A_vs_B", {kHeader, c.row.text()});
+        if (c.fails) {
+            EXPECT_THROW(Group{dir}, core::Failure);
+        } else {
+            EXPECT_NO_THROW(Group{dir});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tabulate
