@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "core/format.hpp"
 #include "tests/core/format_cases.hpp"
@@ -21,16 +21,11 @@ int main(int argc, char** argv) {
     long needed = 0;  // fallbacks where <charconv>'s digits were not the defined ones
     const auto check = [&](double value, format_cases::Family family) {
         ++checked;
-        char fast[core::kMaxRealChars];
-        char exact[core::kMaxRealChars];
-        const char* const fastEnd = core::formatReal(value, fast);
-        const char* const exactEnd = core::detail::writeReal(value, exact, core::detail::exactDigits);
-        if (fastEnd - fast != exactEnd - exact || std::memcmp(fast, exact, static_cast<std::size_t>(fastEnd - fast)) != 0) {
-            if (++mismatches <= 20) {
-                std::printf("MISMATCH %s (%s): fast %.*s, exact %.*s\n", format_cases::hexBits(value).c_str(),
-                            format_cases::familyName(family), static_cast<int>(fastEnd - fast), fast,
-                            static_cast<int>(exactEnd - exact), exact);
-            }
+        const format_cases::Rendering rendering = format_cases::render(value);
+        if (rendering.fastText() != rendering.exactText() && ++mismatches <= 20) {
+            std::printf("MISMATCH %s (%s): fast %s, exact %s\n", format_cases::hexBits(value).c_str(),
+                        format_cases::familyName(family), std::string(rendering.fastText()).c_str(),
+                        std::string(rendering.exactText()).c_str());
         }
         const format_cases::Fallback fallback = format_cases::fallbackOf(value);
         fallbacks += fallback.taken;

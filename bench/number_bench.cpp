@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -112,6 +113,16 @@ void toNumRealTypical(benchmark::State& state) {
     countSlowPath(state, cells);
 }
 
+// The same cells through std::from_chars alone (which checks no grammar of
+// ours): the yardstick for the ratio in RESULTS.md.
+void fromCharsTypical(benchmark::State& state) {
+    run(state, realCells(), [](const std::string& cell) {
+        double value = 0.0;
+        std::from_chars(cell.data(), cell.data() + cell.size(), value);
+        return value;
+    });
+}
+
 void toNumRealLongDigits(benchmark::State& state) {
     const auto cells = longRealCells();
     run(state, cells, [](const std::string& cell) { return core::toNum<double>(cell); });
@@ -141,6 +152,7 @@ void spotIdSort(benchmark::State& state) {
 }
 
 BENCHMARK(toNumRealTypical);
+BENCHMARK(fromCharsTypical);
 BENCHMARK(toNumRealLongDigits);
 BENCHMARK(toNumIntCounts);
 BENCHMARK(spotIdParse);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "concord/gene_identity.hpp"
 #include "core/test_filters.hpp"
@@ -10,41 +9,41 @@
 namespace concord {
 namespace {
 
-// Numbers the tests of both lists by `keyOf`, equal keys alike.
-template <class Key, class KeyOf>
-void numberTests(const core::Tests& t1, const core::Tests& t2, KeyOf keyOf,
-                 std::unordered_map<const core::TestResult*, std::uint32_t>& ids, std::size_t& count) {
-    std::map<Key, std::uint32_t> numbers;
-    for (const core::Tests* tests : {&t1, &t2}) {
-        for (const core::TestResult* test : *tests) {
-            const auto [it, inserted] = numbers.try_emplace(keyOf(*test), static_cast<std::uint32_t>(numbers.size()));
-            ids.emplace(test, it->second);
-        }
-    }
-    count = numbers.size();
+// The gene numbers of the first n entries of a measure's ranking of `list`.
+std::vector<std::uint32_t> rankedGenes(const core::SigMeasure& measure, const GeneList& list, std::size_t n,
+                                       std::size_t& length) {
+    const std::vector<std::uint32_t> ranked = core::rankScores(measure, list.scores);
+    length = ranked.size();
+    std::vector<std::uint32_t> genes(std::min(n, ranked.size()));
+    for (std::size_t i = 0; i < genes.size(); ++i) genes[i] = list.genes[ranked[i]];
+    return genes;
 }
 
-std::vector<std::uint32_t> keysOf(const GeneKeys& keys, const core::Tests& ranked, std::size_t n) {
-    std::vector<std::uint32_t> out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = keys(ranked[i]);
-    return out;
+void append(GeneList& list, const core::TestResult& test, GeneNumbering& numbering) {
+    list.scores.push_back(core::TestScores::of(test));
+    list.genes.push_back(numbering(test));
 }
 
 }  // namespace
 
-GeneKeys GeneKeys::bySpotId(const core::Tests& t1, const core::Tests& t2) {
-    GeneKeys keys;
-    numberTests<core::SpotId>(t1, t2, [](const core::TestResult& t) { return t.spotId(); }, keys.ids_, keys.count_);
-    return keys;
+std::uint32_t GeneNumbering::operator()(const core::TestResult& test) {
+    if (mapping_ != nullptr) {
+        // Every test here has a primary reference sequence: the restriction kept only those.
+        const auto [it, inserted] = byRefSeq_.try_emplace(primaryRefSeq(*mapping_, test)->text(), count_);
+        return numberOf(it->second, inserted);
+    }
+    const core::SpotId& id = test.spotId();
+    if (const std::optional<std::int64_t> small = id.asInt64()) {
+        const auto [it, inserted] = bySmallSpotId_.try_emplace(*small, count_);
+        return numberOf(it->second, inserted);
+    }
+    const auto [it, inserted] = byLargeSpotId_.try_emplace(id, count_);
+    return numberOf(it->second, inserted);
 }
 
-GeneKeys GeneKeys::byPrimaryRefSeq(const core::MfrRefSeqsMap& mapping, const core::Tests& t1, const core::Tests& t2) {
-    GeneKeys keys;
-    // Every test here has a primary reference sequence: the restriction kept only those.
-    numberTests<std::string_view>(
-        t1, t2, [&](const core::TestResult& t) { return std::string_view(primaryRefSeq(mapping, t)->text()); },
-        keys.ids_, keys.count_);
-    return keys;
+std::uint32_t GeneNumbering::numberOf(std::uint32_t& slot, bool inserted) {
+    if (inserted) ++count_;
+    return slot;
 }
 
 std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uint32_t>& a,
@@ -69,32 +68,32 @@ std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uin
     return counts;
 }
 
-Side splitByDirection(const core::Tests& tests) {
+Side splitByDirection(const core::Tests& tests, GeneNumbering& numbering) {
     Side side;
     for (const core::TestResult* test : tests) {
         if (core::isUpRegulated(*test)) {
-            side.up.push_back(test);
+            append(side.up, *test, numbering);
         } else if (core::isDownRegulated(*test)) {
-            side.down.push_back(test);
+            append(side.down, *test, numbering);
         }
     }
     return side;
 }
 
-std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const GeneKeys& keys, const core::SigMeasure& measure1,
-                                              const Side& side1, const core::SigMeasure& measure2, const Side& side2) {
-    const core::Tests u1 = core::rankTests(measure1, side1.up);
-    const core::Tests d1 = core::rankTests(measure1, side1.down);
-    const core::Tests u2 = core::rankTests(measure2, side2.up);
-    const core::Tests d2 = core::rankTests(measure2, side2.down);
-    const std::size_t n = std::min({u1.size(), d1.size(), u2.size(), d2.size(),
-                                    static_cast<std::size_t>(std::max<std::int32_t>(limit, 0))});
-    const std::vector<std::uint32_t> ku1 = keysOf(keys, u1, n), kd1 = keysOf(keys, d1, n);
-    const std::vector<std::uint32_t> ku2 = keysOf(keys, u2, n), kd2 = keysOf(keys, d2, n);
-    const std::vector<std::int32_t> uu = commonSigGeneCountsByNumSel(ku1, ku2, n);
-    const std::vector<std::int32_t> dd = commonSigGeneCountsByNumSel(kd1, kd2, n);
-    const std::vector<std::int32_t> ud = commonSigGeneCountsByNumSel(ku1, kd2, n);
-    const std::vector<std::int32_t> du = commonSigGeneCountsByNumSel(kd1, ku2, n);
+std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,
+                                              const core::SigMeasure& measure2, const Side& side2) {
+    // Rank all four lists first: N is bounded by the shortest of them.
+    const std::size_t cap = static_cast<std::size_t>(std::max<std::int32_t>(limit, 0));
+    std::size_t lu1 = 0, ld1 = 0, lu2 = 0, ld2 = 0;
+    const std::vector<std::uint32_t> u1 = rankedGenes(measure1, side1.up, cap, lu1);
+    const std::vector<std::uint32_t> d1 = rankedGenes(measure1, side1.down, cap, ld1);
+    const std::vector<std::uint32_t> u2 = rankedGenes(measure2, side2.up, cap, lu2);
+    const std::vector<std::uint32_t> d2 = rankedGenes(measure2, side2.down, cap, ld2);
+    const std::size_t n = std::min({lu1, ld1, lu2, ld2, cap});
+    const std::vector<std::int32_t> uu = commonSigGeneCountsByNumSel(u1, u2, n);
+    const std::vector<std::int32_t> dd = commonSigGeneCountsByNumSel(d1, d2, n);
+    const std::vector<std::int32_t> ud = commonSigGeneCountsByNumSel(u1, d2, n);
+    const std::vector<std::int32_t> du = commonSigGeneCountsByNumSel(d1, u2, n);
     std::vector<GLOverlap> overlaps(n);
     for (std::size_t i = 0; i < n; ++i) {
         overlaps[i] = GLOverlap{static_cast<std::int32_t>(i + 1), uu[i], dd[i], ud[i] + du[i]};

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,20 +23,23 @@ struct GLOverlap {
     friend bool operator==(const GLOverlap&, const GLOverlap&) = default;
 };
 
-// Dense gene numbers 0..size()-1 for the tests of both sides of a pairing:
-// tests with the same gene key (spot id on one platform, primary reference
-// sequence across platforms) get the same number.
-class GeneKeys {
+// Dense gene numbers for the tests of a pairing: tests with the same gene
+// key (spot id on one platform, primary reference sequence across
+// platforms) get the same number, on both sides.
+class GeneNumbering {
 public:
-    static GeneKeys bySpotId(const core::Tests& t1, const core::Tests& t2);
-    static GeneKeys byPrimaryRefSeq(const core::MfrRefSeqsMap& mapping, const core::Tests& t1, const core::Tests& t2);
-
-    std::uint32_t operator()(const core::TestResult* test) const { return ids_.at(test); }
-    std::size_t size() const { return count_; }
+    // Numbers by spot id when `mapping` is null, else by primary reference sequence.
+    explicit GeneNumbering(const core::MfrRefSeqsMap* mapping) : mapping_(mapping) {}
+    std::uint32_t operator()(const core::TestResult& test);
 
 private:
-    std::unordered_map<const core::TestResult*, std::uint32_t> ids_;
-    std::size_t count_ = 0;
+    std::uint32_t numberOf(std::uint32_t& slot, bool inserted);
+
+    const core::MfrRefSeqsMap* mapping_;
+    std::uint32_t count_ = 0;
+    std::unordered_map<std::int64_t, std::uint32_t> bySmallSpotId_;
+    std::map<core::SpotId, std::uint32_t> byLargeSpotId_;
+    std::unordered_map<std::string_view, std::uint32_t> byRefSeq_;
 };
 
 // Running counts c_1..c_n of keys shared by the first i keys of a and of b,
@@ -42,16 +47,21 @@ private:
 std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uint32_t>& a,
                                                       const std::vector<std::uint32_t>& b, std::size_t n);
 
-// One side of a pairing, split by direction of regulation.
-struct Side {
-    core::Tests up;
-    core::Tests down;
+// The up- or down-regulated tests of one side, in list order, as the
+// fields the measures read and their gene numbers.
+struct GeneList {
+    std::vector<core::TestScores> scores;
+    std::vector<std::uint32_t> genes;
 };
-Side splitByDirection(const core::Tests& tests);
+struct Side {
+    GeneList up;
+    GeneList down;
+};
+Side splitByDirection(const core::Tests& tests, GeneNumbering& numbering);
 
 // The overlaps for n = 1..N, N the least of the four ranked lists' lengths and the limit.
-std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const GeneKeys& keys, const core::SigMeasure& measure1,
-                                              const Side& side1, const core::SigMeasure& measure2, const Side& side2);
+std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,
+                                              const core::SigMeasure& measure2, const Side& side2);
 
 // Rows above 1000 genes per direction are thinned to about one per percent of 2n.
 bool shouldOutputOverlap(const GLOverlap& overlap);

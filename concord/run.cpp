@@ -34,7 +34,6 @@ struct PairingGroup {
     core::Platform platform1, platform2;
     std::optional<core::ReadResults> read1, read2;  // read2 is empty when both sides are one file
     Side side1, side2;
-    std::optional<GeneKeys> keys;
     DirectionCounts counts{};
 
     bool serves(const Pairing& p) const {
@@ -59,11 +58,11 @@ std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter
     const Tests l2 = oneFile ? l1 : filter(g->read2->tests);
     const SharedGenes shared = restrictToSharedGenes(l1, g->platform1, l2, g->platform2, mapping);
 
-    g->keys = g->platform1 == g->platform2 ? GeneKeys::bySpotId(shared.t1, shared.t2)
-                                           : GeneKeys::byPrimaryRefSeq(*mapping, shared.t1, shared.t2);
-    g->side1 = splitByDirection(shared.t1);
-    g->side2 = splitByDirection(shared.t2);
-    g->counts = {g->side1.up.size(), g->side1.down.size(), g->side2.up.size(), g->side2.down.size()};
+    GeneNumbering numbering(g->platform1 == g->platform2 ? nullptr : mapping);
+    g->side1 = splitByDirection(shared.t1, numbering);
+    g->side2 = splitByDirection(shared.t2, numbering);
+    g->counts = {g->side1.up.genes.size(), g->side1.down.genes.size(), g->side2.up.genes.size(),
+                 g->side2.down.genes.size()};
     return g;
 }
 
@@ -98,8 +97,8 @@ void runConcord(const std::vector<std::string>& args, core::Streams streams) {
             group.reset();  // only one group's files in memory at a time
             group = loadGroup(pairing, filter, opts.maybeMfrRefSeqsMapping());
         }
-        const std::vector<GLOverlap> overlaps = balancedUpDownOverlaps(
-            opts.maxSelLmt(), *group->keys, *pairing.measure1, group->side1, *pairing.measure2, group->side2);
+        const std::vector<GLOverlap> overlaps = balancedUpDownOverlaps(opts.maxSelLmt(), *pairing.measure1,
+                                                                       group->side1, *pairing.measure2, group->side2);
         writeOverlaps(streams.out, streams.err, pairing, group->counts, overlaps);
     }
 }

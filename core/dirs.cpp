@@ -61,11 +61,19 @@ double leastDataValAtOrAboveQuantile(double q, std::vector<double> values) {
         throw Failure("quantile " + std::to_string(q) + " of " + std::to_string(values.size()) +
                       " values is undefined");
     }
-    const auto k = static_cast<std::size_t>(std::floor(static_cast<double>(values.size()) * q));
+    const std::size_t k =
+        std::min(static_cast<std::size_t>(std::floor(static_cast<double>(values.size()) * q)), values.size() - 1);
+    const auto before = [](double a, double b) { return a < b; };
+    if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+        // Without values that are not a number the k-th smallest value is the
+        // same however the values are sorted, so a selection in linear time will do.
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end(), before);
+        return values[k];
+    }
     // A value only sorts before another when it is numerically smaller, so
     // values that are not a number stay where the merge leaves them.
-    std::stable_sort(values.begin(), values.end(), [](double a, double b) { return a < b; });
-    return values[std::min(k, values.size() - 1)];
+    std::stable_sort(values.begin(), values.end(), before);
+    return values[k];
 }
 
 }  // namespace core

@@ -34,7 +34,16 @@ private:
 std::string readWholeFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) fail(path, std::strerror(errno));
+    if (fd.get() < 0) {
+        const int error = errno;
+        // A socket cannot be opened at all (ENXIO); it fails like the other
+        // files that are not regular rather than with the device message.
+        struct stat st {};
+        if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            fail(path, "not a regular file");
+        }
+        fail(path, std::strerror(error));
+    }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) fail(path, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) fail(path, std::strerror(EISDIR));

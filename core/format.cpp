@@ -12,10 +12,11 @@
 // same length; the nearest of that length is D unless x lies exactly halfway
 // between D and D +- 10^q. So the two can differ only when D is an interval
 // end (the double nearest 1e23 has 1e23 as its high end and prints
-// 9.999999999999999e22) or x is such a tie (2^51 + 0.25 prints
-// 2.2517998136852483e15, where to_chars gives ...82). Both are equalities
-// between D * 10^q and an odd multiple of a power of two, and hold only for
-// |q| <= 27; the differential test in tests/core is the proof in practice.
+// 9.999999999999999e22) or x is such a tie (2^50 + 0.25 prints
+// 1.1258999068426243e15, where to_chars gives ...42). Both are equalities
+// between D * 10^q and an odd multiple of a power of two, cheap to test
+// exactly in 64 bits, and possible only for |q| <= 27. The differential test
+// in tests/core and the sweep in bench/ back this up.
 #include "core/format.hpp"
 
 #include <array>

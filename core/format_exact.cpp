@@ -13,8 +13,8 @@ namespace {
 
 // A non-negative integer in 64-bit limbs, least significant first, with no
 // zero limb at the top of the size_ in use and every limb above it zero.
-// Below, r, s and the half-gaps stay under 10 s < 2^780 (s = 2^753 for the
-// smallest subnormal, 5^308 for the largest doubles): 13 limbs; 16 leave margin.
+// Below, every value stays under 10 s and s under 2^773 (at most 2^769 * 10,
+// for the doubles near the smallest normal): 13 limbs; 16 leave margin.
 class BigInt {
 public:
     BigInt() = default;
@@ -154,7 +154,7 @@ Digits exactDigits(double positive) {
     r *= 4 * significand;
     BigInt gap = unit;
     gap *= asymmetric ? 1 : 2;
-    const auto highEnd = [&] { return asymmetric ? r + gap + gap : r + gap; };
+    const auto highEnd = [&, asymmetric = asymmetric] { return asymmetric ? r + gap + gap : r + gap; };
 
     // k exact: 10^(k-1) < high end <= 10^k.
     while (highEnd() > s) {

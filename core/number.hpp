@@ -57,6 +57,11 @@ std::optional<std::uint64_t> wholeMagnitude(const NumberText& number);
 // The value of a hexadecimal digit of either case, or -1.
 int hexDigitValue(char c);
 
+// 4 for hexadecimal, 3 for octal.
+unsigned bitsPerDigit(const NumberText& number);
+
+std::string_view withoutLeadingZeros(std::string_view digits);
+
 // True when the real conversion needs its slow tier (a decimal with too many
 // digits or too large an exponent for the exact small-number path); the
 // benchmark reports how often that happens.

@@ -4,25 +4,21 @@
 #include <cmath>
 
 #include "core/format.hpp"
-#include "core/test_filters.hpp"
 
 namespace core {
 namespace {
 
-// A test's sort key under an ordering, read once before sorting.
+// An entry's sort key under an ordering, read once before sorting.
 struct Keyed {
     bool present;
     double key;
-    const TestResult* test;
+    std::uint32_t index;
 };
 
-Keyed keyOf(TestOrdering ordering, const TestResult* test) {
-    if (ordering == TestOrdering::byPValue) {
-        const std::optional<double> p = test->pVal();
-        return {p.has_value(), p.value_or(0.0), test};
-    }
+Keyed keyOf(TestOrdering ordering, const TestScores& s, std::uint32_t index) {
+    if (ordering == TestOrdering::byPValue) return {s.pVal.has_value(), s.pVal.value_or(0.0), index};
     // The measures' filters guarantee both means for this ordering.
-    return {true, std::fabs(*diffMeans(*test)), test};
+    return {true, std::fabs(*s.meanGrp1 - *s.meanGrp2), index};
 }
 
 bool keyBefore(TestOrdering ordering, const Keyed& a, const Keyed& b) {
@@ -33,24 +29,22 @@ bool keyBefore(TestOrdering ordering, const Keyed& a, const Keyed& b) {
     return a.key > b.key;
 }
 
-bool hasMeansAndPVal(const TestResult& t) {
-    return t.meanGrp1() && t.meanGrp2() && t.pVal();
-}
+bool hasMeansAndPVal(const TestScores& s) { return s.hasMeans() && s.pVal; }
 
 std::vector<SigMeasure> buildMeasures() {
     std::vector<SigMeasure> measures;
-    measures.push_back({"p", [](const TestResult& t) { return t.pVal().has_value(); }, TestOrdering::byPValue});
-    measures.push_back({"fc", [](const TestResult& t) { return t.meanGrp1() && t.meanGrp2(); },
-                        TestOrdering::byFoldChange});
+    measures.push_back({"p", [](const TestScores& s) { return s.pVal.has_value(); }, TestOrdering::byPValue});
+    measures.push_back({"fc", [](const TestScores& s) { return s.hasMeans(); }, TestOrdering::byFoldChange});
     for (const double c : pValCutoffs) {
         measures.push_back({"fc|p<" + formatReal(c),
-                            [c](const TestResult& t) { return hasMeansAndPVal(t) && *t.pVal() < c; },
+                            [c](const TestScores& s) { return hasMeansAndPVal(s) && *s.pVal < c; },
                             TestOrdering::byFoldChange});
     }
     for (const double c : diffMeansCutoffs) {
-        measures.push_back({"p|fc>2^" + formatReal(c),
-                            [c](const TestResult& t) { return hasMeansAndPVal(t) && std::fabs(*diffMeans(t)) > c; },
-                            TestOrdering::byPValue});
+        measures.push_back(
+            {"p|fc>2^" + formatReal(c),
+             [c](const TestScores& s) { return hasMeansAndPVal(s) && std::fabs(*s.meanGrp1 - *s.meanGrp2) > c; },
+             TestOrdering::byPValue});
     }
     return measures;
 }
@@ -65,21 +59,28 @@ const std::vector<SigMeasure>& significanceMeasures() {
     return measures;
 }
 
-bool ranksBefore(TestOrdering ordering, const TestResult& a, const TestResult& b) {
-    return keyBefore(ordering, keyOf(ordering, &a), keyOf(ordering, &b));
+bool ranksBefore(TestOrdering ordering, const TestScores& a, const TestScores& b) {
+    return keyBefore(ordering, keyOf(ordering, a, 0), keyOf(ordering, b, 0));
+}
+
+std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const TestScores> scores) {
+    std::vector<Keyed> keyed;
+    for (std::uint32_t i = 0; i < scores.size(); ++i) {
+        if (measure.smTestFilter(scores[i])) keyed.push_back(keyOf(measure.smTestOrdering, scores[i], i));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return keyBefore(measure.smTestOrdering, a, b); });
+    std::vector<std::uint32_t> ranked(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) ranked[i] = keyed[i].index;
+    return ranked;
 }
 
 Tests rankTests(const SigMeasure& measure, const Tests& tests) {
-    std::vector<Keyed> keyed;
-    for (const TestResult* test : tests) {
-        if (measure.smTestFilter(*test)) keyed.push_back(keyOf(measure.smTestOrdering, test));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return keyBefore(measure.smTestOrdering, a, b);
-    });
+    std::vector<TestScores> scores;
+    scores.reserve(tests.size());
+    for (const TestResult* test : tests) scores.push_back(TestScores::of(*test));
     Tests ranked;
-    ranked.reserve(keyed.size());
-    for (const Keyed& k : keyed) ranked.push_back(k.test);
+    for (const std::uint32_t i : rankScores(measure, scores)) ranked.push_back(tests[i]);
     return ranked;
 }
 

@@ -2,13 +2,27 @@
 // which order they count as most significant.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/test_result.hpp"
 
 namespace core {
+
+// The three fields of a test that measures read, copied out of the test so
+// that ranking works on small contiguous records.
+struct TestScores {
+    std::optional<double> pVal;
+    std::optional<double> meanGrp1;
+    std::optional<double> meanGrp2;
+
+    static TestScores of(const TestResult& test) { return {test.pVal(), test.meanGrp1(), test.meanGrp2()}; }
+    bool hasMeans() const { return meanGrp1 && meanGrp2; }
+};
 
 // The two rankings a measure can use.
 enum class TestOrdering {
@@ -18,21 +32,23 @@ enum class TestOrdering {
 
 struct SigMeasure {
     std::string smName;
-    std::function<bool(const TestResult&)> smTestFilter;
+    std::function<bool(const TestScores&)> smTestFilter;
     TestOrdering smTestOrdering;
 };
 
 // Answers whether `a` ranks strictly before `b`; any comparison that
 // involves a value that is not a number answers "after".
-bool ranksBefore(TestOrdering ordering, const TestResult& a, const TestResult& b);
+bool ranksBefore(TestOrdering ordering, const TestScores& a, const TestScores& b);
 
 extern const std::vector<double> pValCutoffs;
 extern const std::vector<double> diffMeansCutoffs;
 // p, fc, fc|p<1.0e-2, fc|p<5.0e-2, p|fc>2^1.0, p|fc>2^0.5, in this order.
 const std::vector<SigMeasure>& significanceMeasures();
 
-// The measure's ranked gene list: the tests passing its filter, stably
-// sorted by its ordering.
+// The measure's ranked list as positions in `scores`: the entries passing
+// its filter, stably sorted by its ordering.
+std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const TestScores> scores);
+// The same over tests.
 Tests rankTests(const SigMeasure& measure, const Tests& tests);
 
 }  // namespace core

@@ -70,22 +70,20 @@ std::string binaryToDecimal(std::string_view digits, unsigned bitsPerDigit) {
     return {reversed.rbegin(), reversed.rend()};
 }
 
+// Only for values outside the 64-bit range, so never for zero.
 Big makeBig(const detail::NumberText& number) {
-    Big big;
-    big.negative = number.negative;
-    std::string_view exponent;
+    const std::string_view significant = detail::withoutLeadingZeros(number.digits);
     std::string converted;
-    std::string_view whole;
-    if (number.form == detail::NumberText::Form::decimal) {
-        whole = number.digits.substr(number.digits.find_first_not_of('0'));
-        exponent = number.exponent.substr(std::min(number.exponent.find_first_not_of('0'), number.exponent.size()));
-    } else {
-        const unsigned bits = number.form == detail::NumberText::Form::hexadecimal ? 4 : 3;
-        converted = binaryToDecimal(number.digits.substr(number.digits.find_first_not_of('0')), bits);
+    std::string_view whole = significant;  // the integer, or its decimal significand
+    if (number.form != detail::NumberText::Form::decimal) {
+        converted = binaryToDecimal(significant, detail::bitsPerDigit(number));
         whole = converted;
     }
+    Big big;
+    big.negative = number.negative;
     big.digits = whole.substr(0, whole.find_last_not_of('0') + 1);
-    big.length = addDecimal(exponent, whole.size());
+    // A decimal's exponent adds to its digit count; hex and octal have none.
+    big.length = addDecimal(detail::withoutLeadingZeros(number.exponent), whole.size());
     return big;
 }
 
@@ -124,17 +122,7 @@ std::optional<SpotId> SpotId::parse(std::string_view cell) {
     return SpotId(std::make_shared<const Big>(makeBig(*number)));
 }
 
-bool operator==(const SpotId& a, const SpotId& b) {
-    if (!a.big_ && !b.big_) {
-        return a.small_ == b.small_;
-    }
-    return (a <=> b) == 0;
-}
-
-std::strong_ordering operator<=>(const SpotId& a, const SpotId& b) {
-    if (!a.big_ && !b.big_) {
-        return a.small_ <=> b.small_;
-    }
+std::strong_ordering SpotId::compareLarge(const SpotId& a, const SpotId& b) {
     const int sideA = side(a.big_);
     const int sideB = side(b.big_);
     if (sideA != sideB) {

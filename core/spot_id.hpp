@@ -27,17 +27,29 @@ public:
     // octal numerals beyond 64 bits, which need converting to decimal.
     static std::optional<SpotId> parse(std::string_view cell);
 
-    friend bool operator==(const SpotId& a, const SpotId& b);
-    friend std::strong_ordering operator<=>(const SpotId& a, const SpotId& b);
+    // Inline for the common 64-bit case: spot ids are compared in every set
+    // and map of a pairing.
+    friend bool operator==(const SpotId& a, const SpotId& b) {
+        return !a.big_ && !b.big_ ? a.small_ == b.small_ : compareLarge(a, b) == 0;
+    }
+    friend std::strong_ordering operator<=>(const SpotId& a, const SpotId& b) {
+        return !a.big_ && !b.big_ ? a.small_ <=> b.small_ : compareLarge(a, b);
+    }
 
     // The integer in decimal, "-" for negatives. Expands a huge value in
     // full (1e999999999 gives a billion digits); throws std::length_error
     // when the expansion cannot fit in a string at all.
     std::string decimal() const;
 
+    // The value when it fits in 64 bits (every real spot id), for hashing.
+    std::optional<std::int64_t> asInt64() const {
+        return big_ ? std::nullopt : std::optional<std::int64_t>(small_);
+    }
+
     struct Big;  // outside the 64-bit range: see spot_id.cpp
 
 private:
+    static std::strong_ordering compareLarge(const SpotId& a, const SpotId& b);
     explicit SpotId(std::shared_ptr<const Big> big) : big_(std::move(big)) {}
 
     std::int64_t small_ = 0;            // the value, when big_ is empty

@@ -1,6 +1,10 @@
 #include "core/tsv.hpp"
 
-#include <cstring>
+#include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/failure.hpp"
 #include "core/file_read.hpp"
@@ -26,24 +30,42 @@ namespace {
 
 Table::Table(std::string content, const std::string& path) : buffer_(std::move(content)) {
     if (!buffer_.empty() && buffer_.back() != '\n') failUnterminated(path, buffer_);
-    const char* const base = buffer_.data();
-    const char* const end = base + buffer_.size();
-    rowFirstCell_.reserve(buffer_.size() / 64 + 1);
-    cellStart_.reserve(buffer_.size() / 8 + 1);
-    const char* p = base;
-    while (p != end) {
-        rowFirstCell_.push_back(cellStart_.size());
-        const char* const lineEnd = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        for (;;) {
-            cellStart_.push_back(static_cast<std::size_t>(p - base));
-            const char* const tab = static_cast<const char*>(std::memchr(p, '\t', lineEnd - p));
-            if (tab == nullptr) break;
-            p = tab + 1;
-        }
-        p = lineEnd + 1;
+    if (buffer_.size() >= std::numeric_limits<Offset>::max()) {
+        throw Failure(path + ": cannot read file: larger than 4 GiB");
     }
-    rowFirstCell_.push_back(cellStart_.size());
-    cellStart_.push_back(buffer_.size());
+    const char* const base = buffer_.data();
+    const auto size = static_cast<Offset>(buffer_.size());
+    rowFirstCell_.reserve(size / 64 + 2);
+    cellStart_.reserve(size / 8 + 2);
+    if (size != 0) {
+        rowFirstCell_.push_back(0);
+        cellStart_.push_back(0);
+    }
+    // One pass over the bytes: a tab starts a cell, a newline a row.
+    const auto separator = [&](Offset i) {
+        if (base[i] == '\t') {
+            cellStart_.push_back(i + 1);
+        } else if (i + 1 < size) {
+            rowFirstCell_.push_back(static_cast<Offset>(cellStart_.size()));
+            cellStart_.push_back(i + 1);
+        }
+    };
+    Offset i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a bit mask of the tabs and newlines among them.
+    const __m128i tab = _mm_set1_epi8('\t'), newline = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, newline))));
+        for (; mask != 0; mask &= mask - 1) separator(i + static_cast<Offset>(__builtin_ctz(mask)));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (base[i] == '\t' || base[i] == '\n') separator(i);
+    }
+    rowFirstCell_.push_back(static_cast<Offset>(cellStart_.size()));
+    cellStart_.push_back(size);
 }
 
 Table parseTSVFile(const std::string& path) { return Table(readWholeFile(path), path); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,13 +42,15 @@ public:
     }
 
 private:
+    using Offset = std::uint32_t;  // files are limited to 4 GiB
+
     std::string buffer_;
     // Start offset of every cell in file order, then the buffer's size, so
     // that cell c spans [cellStart_[c], cellStart_[c+1] - 1): every cell is
     // followed by exactly one tab or newline.
-    std::vector<std::size_t> cellStart_;
+    std::vector<Offset> cellStart_;
     // Index in cellStart_ of each row's first cell, then the total cell count.
-    std::vector<std::size_t> rowFirstCell_;
+    std::vector<Offset> rowFirstCell_;
 };
 
 inline std::string_view Row::operator[](std::size_t i) const { return table_->cell(first_ + i); }

@@ -68,10 +68,11 @@ private:
   jint* elements_;
 };
 
-// Element i of a string array; a null element is a NullPointerException naming it.
+// Element i of a string array; a null element is a NullPointerException naming it. The
+// caller has checked the array's length, so the JVM has no exception to raise here (nor
+// in reading the whole of a string below).
 inline LocalRef<jstring> stringElement(JNIEnv* env, jobjectArray array, jsize i, const char* arrayName) {
   LocalRef<jstring> s(env, static_cast<jstring>(env->GetObjectArrayElement(array, i)));
-  checkJava(env);
   if (!s.get()) {
     throw Failure(JavaError::NullPointer, std::string(arrayName) + "[" + std::to_string(i) + "] is null");
   }
@@ -86,7 +87,6 @@ public:
     const jsize length = env->GetStringLength(s);
     if (chars_.size() < static_cast<std::size_t>(length)) chars_.resize(static_cast<std::size_t>(length));
     if (length > 0) env->GetStringRegion(s, 0, length, chars_.data());
-    checkJava(env);
     return {chars_.data(), static_cast<std::size_t>(length)};
   }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "kit/attributes.hpp"
 
@@ -13,12 +14,12 @@ inline std::uint8_t codeOf(kit::Attr attr) { return static_cast<std::uint8_t>(at
 
 class AtomReleaser final : public kit::AttrReleaser {
 public:
-  void release(kit::Attr) override {}
+  void release(std::span<const kit::Attr>) override {}
 };
 
 class BondReleaser final : public kit::AttrReleaser {
 public:
-  void release(kit::Attr) override {}
+  void release(std::span<const kit::Attr>) override {}
 };
 
 class AtomMatcher final : public kit::AttrComparator {

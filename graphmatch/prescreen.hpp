@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "kit/graph.hpp"
@@ -20,14 +19,24 @@ public:
   bool mayContain(const kit::Graph& target);
 
 private:
-  std::size_t atoms_;
-  std::vector<std::pair<std::uint8_t, std::uint32_t>> atomNeeds_;  // code, query atoms with it
-  std::vector<std::pair<std::uint8_t, std::uint32_t>> bondNeeds_;  // code, query edges with it
-  std::vector<std::uint32_t> degreeNeeds_;  // [d - 1]: query atoms of out-degree >= d
+  // What the query needs of one kind (atom codes, bond codes): the codes it uses get
+  // tally slots 1, 2, ...; slot 0 gathers every other code, so a target is tallied in
+  // one pass with no clean-up.
+  struct Needs {
+    std::array<std::uint8_t, 256> slotOf{};
+    std::vector<std::uint32_t> least;  // per slot: how many the query has (slot 0: none)
+    std::vector<std::uint32_t> tally;  // per slot: scratch for one target
 
-  // Scratch tallies of one target, all zero between calls.
-  std::array<std::uint32_t, 256> tally_{};
-  std::vector<std::uint32_t> degreeTally_;
+    void add(std::uint8_t code);
+    void clearTally() { std::fill(tally.begin(), tally.end(), 0); }
+    bool met() const;
+  };
+
+  std::size_t atoms_;
+  Needs atomCodes_;
+  Needs bondCodes_;
+  std::vector<std::uint32_t> degreeLeast_;  // [d]: query atoms of out-degree >= d (d >= 1)
+  std::vector<std::uint32_t> degreeTally_;  // [d]: target atoms of out-degree d (the top one: or more)
 };
 
 }  // namespace graphmatch

@@ -27,25 +27,25 @@ Filing filingOf(const core::SampleComparison& comparison, const Layout& layout) 
     return filing;
 }
 
-void fileTestResults(const core::MfrRefSeqsMap& mapping, const core::SampleComparison& comparison,
-                     const Filing& filing, const Layout& layout, TestAttrMaps& maps) {
-    const core::ReadResults read =
-        core::readTestResults(core::platformFromExp(comparison.scExp), comparison.scFilePath);
+void fileTestResults(const RowIndex& index, const core::SampleComparison& comparison, const Filing& filing,
+                     TestAttrMaps& maps) {
+    const core::Platform platform = core::platformFromExp(comparison.scExp);
+    const PlatformRows& geneIds = index.platform(platform);
+    const core::ReadResults read = core::readTestResults(platform, comparison.scFilePath);
     // From the last row of the file to the first: the row nearest the top is
     // stored last and wins.
     for (const core::TestResult* test : read.tests) {
-        const std::vector<core::RefSeq>& refSeqs = core::refSeqsWith(mapping, *test);
-        if (refSeqs.empty()) continue;
+        // The reference sequences of refSeqsWith, as rows.
+        const PlatformRows::Entry* geneId = geneIds.find(test->geneIdMfrText());
+        if (!geneId) continue;
         // Group 2 before group 1, so that a sample compared with itself keeps group 1's values.
         const STAttrs attrs2{test->meanGrp2(), test->countGrp2(), test->badFlagsGrp2()};
         const STAttrs attrs1{test->meanGrp1(), test->countGrp1(), test->badFlagsGrp1()};
         std::optional<double> diff = core::diffMeans(*test);
         if (diff && !filing.canonical) diff = -*diff;
         const SPTAttrs pairAttrs{diff, test->pVal()};
-        const core::MfrGeneId geneId(std::string(test->geneIdMfrText()));
-        for (const core::RefSeq& refSeq : refSeqs) {
-            const std::size_t row = rowIndex(layout, refSeq).value();
-            maps.refSeqMfrGeneIds[row] = geneId;
+        for (const std::uint32_t row : geneIds.rowsOf(*geneId)) {
+            maps.refSeqMfrGeneIds[row] = &geneId->id;
             maps.refSeqSTAttrs.store(row, filing.sample2, attrs2);
             maps.refSeqSTAttrs.store(row, filing.sample1, attrs1);
             if (filing.pair) maps.refSeqSPTAttrs.store(row, *filing.pair, pairAttrs);
@@ -55,8 +55,7 @@ void fileTestResults(const core::MfrRefSeqsMap& mapping, const core::SampleCompa
 
 }  // namespace
 
-TestAttrMaps readTestAttrMaps(const core::MfrRefSeqsMap& mapping, const core::Catalogue& group,
-                              const Layout& layout) {
+void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps) {
     std::vector<Filing> filings;
     std::vector<std::size_t> samples;
     std::vector<std::size_t> pairs;
@@ -67,11 +66,16 @@ TestAttrMaps readTestAttrMaps(const core::MfrRefSeqsMap& mapping, const core::Ca
         if (filing.pair) pairs.push_back(*filing.pair);
     }
     const std::size_t rows = layout.rowRefSeqs.size();
-    TestAttrMaps maps{std::vector<std::optional<core::MfrGeneId>>(rows),
-                      Grid<STAttrs>(rows, layout.sampleNames.size(), samples),
-                      Grid<SPTAttrs>(rows, layout.columnPairs.size(), pairs)};
+    maps.refSeqMfrGeneIds.assign(rows, nullptr);
+    maps.refSeqSTAttrs.reset(rows, layout.sampleNames.size(), samples);
+    maps.refSeqSPTAttrs.reset(rows, layout.columnPairs.size(), pairs);
     auto filing = filings.begin();
-    for (const core::SampleComparison& comparison : group) fileTestResults(mapping, comparison, *filing++, layout, maps);
+    for (const core::SampleComparison& comparison : group) fileTestResults(index, comparison, *filing++, maps);
+}
+
+TestAttrMaps readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout) {
+    TestAttrMaps maps;
+    readTestAttrMaps(index, group, layout, maps);
     return maps;
 }
 

@@ -10,8 +10,8 @@
 
 #include "core/catalogue.hpp"
 #include "core/ids.hpp"
-#include "core/refseq_mapping.hpp"
 #include "tabulate/layout.hpp"
+#include "tabulate/row_index.hpp"
 
 namespace tabulate {
 
@@ -39,55 +39,105 @@ Pair reverseSamplePair(const Pair& pair) {
     return Pair{pair.second, pair.first};
 }
 
+// How a grid keeps one cell: the record packed with its optionals' flags
+// and the cell's own presence beside the numbers, in 24 bytes rather than
+// the 40 of an optional record, since filling and writing the table are
+// bound by memory traffic.
+template <class T>
+struct PackedCell;
+
+template <>
+struct PackedCell<STAttrs> {
+    double mean = 0;
+    std::int32_t count = 0;
+    std::int32_t badFlags = 0;
+    bool filled = false, hasMean = false, hasBadFlags = false;
+
+    PackedCell() = default;
+    explicit PackedCell(const STAttrs& a)
+        : mean(a.taGrpMean.value_or(0)), count(a.taGrpCount), badFlags(a.taBadFlags.value_or(0)), filled(true),
+          hasMean(a.taGrpMean.has_value()), hasBadFlags(a.taBadFlags.has_value()) {}
+    STAttrs unpacked() const {
+        return {hasMean ? std::optional(mean) : std::nullopt, count,
+                hasBadFlags ? std::optional(badFlags) : std::nullopt};
+    }
+};
+
+template <>
+struct PackedCell<SPTAttrs> {
+    double diffMeans = 0;
+    double pVal = 0;
+    bool filled = false, hasDiffMeans = false, hasPVal = false;
+
+    PackedCell() = default;
+    explicit PackedCell(const SPTAttrs& a)
+        : diffMeans(a.taDiffMeans.value_or(0)), pVal(a.taPVal.value_or(0)), filled(true),
+          hasDiffMeans(a.taDiffMeans.has_value()), hasPVal(a.taPVal.has_value()) {}
+    SPTAttrs unpacked() const {
+        return {hasDiffMeans ? std::optional(diffMeans) : std::nullopt, hasPVal ? std::optional(pVal) : std::nullopt};
+    }
+};
+
+static_assert(sizeof(PackedCell<STAttrs>) == 24 && sizeof(PackedCell<SPTAttrs>) == 24);
+
 // Values keyed by (row, column): rows are the layout's reference sequences,
 // columns its sample names or its column pairs. Only the columns a group's
-// comparisons can fill take room (one cell per row each), so a group that
-// compares a few of many samples stays small, and a row's cells lie
-// together in the order the table writes them.
+// comparisons can fill take room, one cell per row each, so a group that
+// compares a few of many samples stays small. Cells are stored row by row,
+// in the order the table is written.
 template <class T>
 class Grid {
 public:
     Grid() = default;
-    // `used` lists the columns that stores may name, out of `columns`.
-    Grid(std::size_t rows, std::size_t columns, const std::vector<std::size_t>& used)
-        : slotOf_(columns, kUnused) {
+    Grid(std::size_t rows, std::size_t columns, const std::vector<std::size_t>& used) {
+        reset(rows, columns, used);
+    }
+
+    // Empties the grid and shapes it anew, reusing its memory: `used` lists
+    // the columns that stores may name, out of `columns`.
+    void reset(std::size_t rows, std::size_t columns, const std::vector<std::size_t>& used) {
+        slots_ = 0;
+        slotOf_.assign(columns, kUnused);
         for (const std::size_t column : used) {
             if (slotOf_[column] == kUnused) slotOf_[column] = slots_++;
         }
-        cells_.resize(rows * slots_);
+        cells_.assign(rows * slots_, PackedCell<T>());
     }
 
     // Replaces the value under (row, column); the column must be one of `used`.
     void store(std::size_t row, std::size_t column, const T& value) {
-        cells_[row * slots_ + slotOf_[column]] = value;
+        cells_[row * slots_ + slotOf_[column]] = PackedCell<T>(value);
     }
-    // The value under (row, column), or null.
-    const T* find(std::size_t row, std::size_t column) const {
+    // The value under (row, column), if any.
+    std::optional<T> find(std::size_t row, std::size_t column) const {
         const std::size_t slot = slotOf_[column];
-        if (slot == kUnused) return nullptr;
-        const std::optional<T>& cell = cells_[row * slots_ + slot];
-        return cell ? &*cell : nullptr;
+        if (slot == kUnused) return std::nullopt;
+        const PackedCell<T>& cell = cells_[row * slots_ + slot];
+        return cell.filled ? std::optional(cell.unpacked()) : std::nullopt;
     }
 
 private:
     static constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
     std::vector<std::size_t> slotOf_;  // by column
     std::size_t slots_ = 0;
-    std::vector<std::optional<T>> cells_;  // row-major: row * slots_ + slot
+    std::vector<PackedCell<T>> cells_;  // row * slots_ + slot
 };
 
 struct TestAttrMaps {
-    std::vector<std::optional<core::MfrGeneId>> refSeqMfrGeneIds;  // by row
-    Grid<STAttrs> refSeqSTAttrs;                                   // (row, sample name)
-    Grid<SPTAttrs> refSeqSPTAttrs;                                 // (row, column pair)
+    // By row: the gene id of the row stored last (an id of the run's row
+    // index, which outlives the maps), or null.
+    std::vector<const core::MfrGeneId*> refSeqMfrGeneIds;
+    Grid<STAttrs> refSeqSTAttrs;    // (row, sample name)
+    Grid<SPTAttrs> refSeqSPTAttrs;  // (row, column pair)
 };
 
 // Reads every file of `group` (comparisons of one Exp and NormMethod, in
-// catalogue order) and files each row's values under the reference sequences
-// its spot maps to. Every value is converted here, so a malformed file fails
-// before anything of the group is written. `layout` must come from a
-// catalogue holding the group and from `mapping`.
-TestAttrMaps readTestAttrMaps(const core::MfrRefSeqsMap& mapping, const core::Catalogue& group,
-                              const Layout& layout);
+// catalogue order) and files each row's values under the reference
+// sequences its spot maps to (`index`, the mapping indexed for `layout`).
+// Every value is converted here, so a malformed file fails before anything
+// of the group is written. `layout` must come from a catalogue holding the
+// group. Whatever `maps` held is replaced; only its memory is reused.
+void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps);
+TestAttrMaps readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout);
 
 }  // namespace tabulate

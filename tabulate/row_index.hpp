@@ -1,13 +1,12 @@
 // The mapping as tabulate looks it up for every test result row: per
-// platform, a hash from manufacturer gene id to the table rows (positions in
-// the layout's reference sequences) that the id stands for.
+// platform, a hash table from manufacturer gene id to the table rows
+// (positions in the layout's reference sequences) that the id stands for.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <string>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/ids.hpp"
@@ -16,26 +15,30 @@
 
 namespace tabulate {
 
-using Rows = std::vector<std::uint32_t>;
-
-// The rows of one platform's gene ids.
+// The gene ids of one platform. Open addressing with linear probing in one
+// array, the id's text inline (short ids need no further memory access), so
+// that a lookup costs about one cache miss.
 class PlatformRows {
 public:
-    // The rows of `mfrGeneId`, in the order refSeqsWith gives its reference
-    // sequences (repeats kept); empty when the id maps to none.
-    const Rows& rowsOf(std::string_view mfrGeneId) const {
-        const auto it = rows_.find(mfrGeneId);
-        return it == rows_.end() ? kNone : it->second;
-    }
+    struct Entry {
+        core::MfrGeneId id;
+        std::uint32_t first = 0;  // the rows are rows_[first, first + count)
+        std::uint32_t count = 0;  // 0 marks a free slot: a mapped id has a row
+    };
+
+    // The entry of `mfrGeneId`, or null when the id maps to no row. The
+    // entry lives as long as the index.
+    const Entry* find(std::string_view mfrGeneId) const;
+    // The rows of an entry, in the order refSeqsWith gives its reference
+    // sequences (last mapping row first, repeats kept).
+    std::span<const std::uint32_t> rowsOf(const Entry& entry) const { return {rows_.data() + entry.first, entry.count}; }
 
 private:
     friend class RowIndex;
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    static const Rows kNone;
-    std::unordered_map<std::string, Rows, Hash, std::equal_to<>> rows_;
+    std::size_t slotOf(std::string_view mfrGeneId) const;
+
+    std::vector<Entry> slots_;  // power-of-two size, kept under three quarters full
+    std::vector<std::uint32_t> rows_;
 };
 
 // Built once per run: a test result row then costs one hash lookup instead

@@ -53,7 +53,7 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
         out.write(groupCells);
         out.write(layout.rowRefSeqs[row].text());
         out.put('\t');
-        const std::optional<core::MfrGeneId>& geneId = maps.refSeqMfrGeneIds[row];
+        const core::MfrGeneId* geneId = maps.refSeqMfrGeneIds[row];
         if (!geneId) {
             out.write(emptyCells);
             out.put('\n');
@@ -61,7 +61,7 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
         }
         out.write(geneId->text());
         for (std::size_t x = 0; x < samples; ++x) {
-            const STAttrs* attrs = maps.refSeqSTAttrs.find(row, x);
+            const std::optional<STAttrs> attrs = maps.refSeqSTAttrs.find(row, x);
             if (!attrs) {
                 out.write("\t\t\t");
                 continue;
@@ -71,7 +71,7 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
             writeCell(out, attrs->taBadFlags);
         }
         for (std::size_t p = 0; p < pairs; ++p) {
-            const SPTAttrs* attrs = maps.refSeqSPTAttrs.find(row, p);
+            const std::optional<SPTAttrs> attrs = maps.refSeqSPTAttrs.find(row, p);
             if (!attrs) {
                 out.write("\t\t");
                 continue;

@@ -59,10 +59,10 @@ struct StopAtFirst {
   }
 };
 
-bool contains(const Molecule& query, const Molecule& target) {
+bool contains(const Molecule& query, const std::vector<std::size_t>& order, const Molecule& target) {
   bool found = false;
   boost::vf2_subgraph_mono(
-      query, target, StopAtFirst{&found}, boost::vertex_order_by_mult(query),
+      query, target, StopAtFirst{&found}, order,
       boost::edges_equivalent(boost::make_property_map_equivalent(boost::get(boost::edge_name, query),
                                                                   boost::get(boost::edge_name, target)))
           .vertices_equivalent(boost::make_property_map_equivalent(boost::get(boost::vertex_name, query),
@@ -83,12 +83,13 @@ extern "C" JNIEXPORT jobjectArray JNICALL Java_graphmatchbench_BoostPeer_Structu
     Text qa(env, query, 0), qf(env, query, 1), qs(env, query, 2), qt(env, query, 3), qb(env, query, 4);
     q = build(qa.chars, qf.chars, qs.chars, qt.chars, std::atoi(qb.chars));
   }
+  const std::vector<std::size_t> order = boost::vertex_order_by_mult(q);  // once per query
   jint* bonds = env->GetIntArrayElements(bondCounts, nullptr);
   jint* atomCount = env->GetIntArrayElements(atomCounts, nullptr);
   for (jsize i = 0; i < n; ++i) {
     Text ta(env, atoms, i), tf(env, first, i), ts(env, second, i), tt(env, types, i);
     const Molecule target = build(ta.chars, tf.chars, ts.chars, tt.chars, bonds[i]);
-    if (boost::num_vertices(q) <= boost::num_vertices(target) && contains(q, target)) {
+    if (boost::num_vertices(q) <= boost::num_vertices(target) && contains(q, order, target)) {
       jobject id = env->GetObjectArrayElement(ids, i);
       env->SetObjectArrayElement(result, i, id);
       env->DeleteLocalRef(id);

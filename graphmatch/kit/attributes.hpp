@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace graphmatch::kit {
 
@@ -11,11 +12,13 @@ namespace graphmatch::kit {
 // allocated and that the graph's releaser frees.
 using Attr = std::uintptr_t;
 
-// Frees one attribute when the graph that took it over lets go of it.
+// Frees attributes when the graph that took them over lets go of them: all of a graph's
+// node (or edge) attributes in one call, each exactly once, which spares a graph of
+// inline codes a call per attribute.
 class AttrReleaser {
 public:
   virtual ~AttrReleaser() = default;
-  virtual void release(Attr attr) = 0;
+  virtual void release(std::span<const Attr> attrs) = 0;
 };
 
 // Decides whether a query attribute may be mapped onto a target attribute.

@@ -23,7 +23,8 @@ public:
 
   // Lets go of the current attributes (through the installed releasers) and takes over
   // the editor's nodes, edges and attributes; the policies stay installed. Fails with a
-  // GraphError, having taken nothing over, when an edge names a node that does not exist.
+  // GraphError, left empty and having taken nothing over, when an edge names a node that
+  // does not exist.
   void assign(const ARGEdit& edit);
 
   // Installing a policy destroys the one of the same kind installed before. A graph
@@ -49,7 +50,6 @@ public:
   Attr outAttr(std::uint32_t slot) const { return outAttr_[slot]; }
 
   // The slot of edge from -> to, or kNoEdge.
-  static constexpr std::uint32_t kNoEdge = 0xFFFFFFFFu;
   std::uint32_t findEdge(NodeId from, NodeId to) const {
     for (std::uint32_t s = outBegin_[from], e = outBegin_[from + 1]; s != e; ++s) {
       if (outNode_[s] == to) return s;

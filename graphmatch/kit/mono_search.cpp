@@ -83,7 +83,7 @@ MonoSearch::MonoSearch(const Graph& query) : query_(query) {
   for (std::size_t d = 0; d < order_.size(); ++d) {
     const NodeId u = order_[d];
     Step step{u, kNoParent, 0, query.nodeAttr(u), query.outDegree(u), query.inDegree(u), 0};
-    std::uint32_t parentSlot = Graph::kNoEdge;
+    std::uint32_t parentSlot = kNoEdge;
     for (std::uint32_t i = in.begin[u]; i != in.begin[u + 1]; ++i) {
       const NodeId p = in.from[i];
       if (p != u && depthOf[p] < d && (step.parent == kNoParent || depthOf[p] < std::uint32_t(step.parent))) {
@@ -115,7 +115,7 @@ bool MonoSearch::run(const Graph& target, MatchVisitor visitor, void* usr) {
   map_.resize(n);
   cursor_.resize(n);
   end_.resize(n);
-  used_.assign(target.nodeCount(), 0);
+  if (used_.size() < target.nodeCount()) used_.resize(target.nodeCount(), 0);  // all clear between runs
   std::size_t d = 0;
   cursor_[0] = 0;  // the first node never has a parent: every target node is a candidate
   end_[0] = static_cast<std::uint32_t>(target.nodeCount());
@@ -127,7 +127,10 @@ bool MonoSearch::run(const Graph& target, MatchVisitor visitor, void* usr) {
       continue;
     }
     if (d + 1 == n) {
-      if (visitor(static_cast<int>(n), order_.data(), map_.data(), usr)) return true;
+      if (visitor(static_cast<int>(n), order_.data(), map_.data(), usr)) {
+        for (std::size_t i = 0; i < d; ++i) used_[map_[i]] = 0;
+        return true;
+      }
       continue;
     }
     used_[map_[d]] = 1;
@@ -173,7 +176,7 @@ bool MonoSearch::edgesHold(std::size_t d, const Graph& target) const {
     const Check& c = checks_[i];
     const NodeId other = map_[c.depth];
     const std::uint32_t slot = c.fromThisNode ? target.findEdge(t, other) : target.findEdge(other, t);
-    if (slot == Graph::kNoEdge) return false;
+    if (slot == kNoEdge) return false;
     if (edgeCmp && !edgeCmp->compatible(c.attr, target.outAttr(slot))) return false;
   }
   return true;

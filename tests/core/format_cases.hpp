@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/format.hpp"
@@ -37,7 +38,9 @@ inline std::vector<double> enumerated() {
         withNeighbours(std::ldexp(1.0, e));
     }
     for (int k = -323; k <= 308; ++k) {
-        withNeighbours(std::strtod(("1e" + std::to_string(k)).c_str(), nullptr));
+        char text[16];
+        std::snprintf(text, sizeof text, "1e%d", k);
+        withNeighbours(std::strtod(text, nullptr));
     }
     return values;
 }
@@ -67,6 +70,25 @@ inline std::string hexBits(double value) {
     return text;
 }
 
+// formatReal's text of a double beside the exact reference's.
+struct Rendering {
+    char fast[core::kMaxRealChars];
+    char exact[core::kMaxRealChars];
+    std::size_t fastLength;
+    std::size_t exactLength;
+
+    std::string_view fastText() const { return {fast, fastLength}; }
+    std::string_view exactText() const { return {exact, exactLength}; }
+};
+
+inline Rendering render(double value) {
+    Rendering rendering;
+    rendering.fastLength = static_cast<std::size_t>(core::formatReal(value, rendering.fast) - rendering.fast);
+    rendering.exactLength = static_cast<std::size_t>(
+        core::detail::writeReal(value, rendering.exact, core::detail::exactDigits) - rendering.exact);
+    return rendering;
+}
+
 // Whether formatReal left <charconv>'s digits for the exact ones, and
 // whether those really differed.
 struct Fallback {
@@ -92,12 +114,13 @@ public:
     double next(Family family) {
         switch (family) {
         case Family::randomBits: return std::bit_cast<double>(rng_());
-        case Family::subnormal: return signed_(std::bit_cast<double>(rng_() & kFractionMask));
-        case Family::integer: return signed_(static_cast<double>(bits(1 + below(64))));
-        case Family::shortDecimal: return signed_(shortDecimal());
-        case Family::intervalEnd: return signed_(intervalEnd());
-        case Family::tie: return signed_(tie());
+        case Family::subnormal: return withRandomSign(std::bit_cast<double>(rng_() & kFractionMask));
+        case Family::integer: return withRandomSign(static_cast<double>(bits(1 + below(64))));
+        case Family::shortDecimal: return withRandomSign(shortDecimal());
+        case Family::intervalEnd: return withRandomSign(intervalEnd());
+        case Family::tie: return withRandomSign(tie());
         case Family::measured: return measured();
+        case Family::enumerated: break;  // not drawn
         }
         return 0;
     }
@@ -113,7 +136,7 @@ private:
         return (rng_() >> (64 - count)) | (std::uint64_t{1} << (count - 1));
     }
 
-    double signed_(double x) { return rng_() & 1 ? -x : x; }
+    double withRandomSign(double x) { return rng_() & 1 ? -x : x; }
 
     double nudged(double x) {
         switch (below(3)) {
@@ -130,7 +153,8 @@ private:
         }
         // Most of the weight where interval ends and ties can fall.
         const long exponent = below(2) ? static_cast<long>(below(61)) - 30 : static_cast<long>(below(652)) - 343;
-        text += "e" + std::to_string(exponent);
+        text += 'e';
+        text += std::to_string(exponent);
         return nudged(std::strtod(text.c_str(), nullptr));
     }
 

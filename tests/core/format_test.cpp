@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -88,10 +87,15 @@ TEST(FormatReal, RendersEachKindOfValue) {
         {-kInfinity, "-Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {-std::numeric_limits<double>::quiet_NaN(), "NaN"},
-        // Exact ties between the two shortest candidates take the raised digit
-        // (to_chars takes the even one: ...42 and ...24).
+        // More excluded ends: to_chars prints 3.074204259797327e16, on the
+        // low end, and 1.31072e28, on the high end.
+        {0x1.b4dee642e3746p+54, "3.0742042597973272e16"},
+        {0x1.52d02c7e14af6p+93, "1.3107199999999999e28"},
+        // Exact ties between the two shortest candidates take the raised
+        // digit; to_chars takes the even one (...42, ...12, ...12).
         {0x1p50 + 0.25, "1.1258999068426243e15"},
-        {std::bit_cast<double>(std::uint64_t{0x3f10000000000001}), "6.103515625000001e-5"},
+        {0x1p-25, "2.9802322387695313e-8"},
+        {0x1.c654p-4, "0.11091995239257813"},
         // Either side of each notation switch, and padding with zeros.
         {0.25, "0.25"},
         {100.0, "100.0"},
@@ -122,13 +126,14 @@ TEST(FormatReal, FastDigitsMatchExactReference) {
     std::map<Family, long> parted;  // to_chars's digits differ from the defined ones
     const auto check = [&](double value, Family family) {
         ++checked;
-        const std::string fast = formatReal(value);
-        const std::string exact = core::detail::formatRealExact(value);
-        if (fast != exact && ++failures <= 20) {
+        const format_cases::Rendering rendering = format_cases::render(value);
+        if (rendering.fastText() != rendering.exactText() && ++failures <= 20) {
             ADD_FAILURE() << hexBits(value) << " (" << format_cases::familyName(family) << "): fast "
-                          << fast << ", exact " << exact;
+                          << rendering.fastText() << ", exact " << rendering.exactText();
         }
-        parted[family] += format_cases::fallbackOf(value).needed;
+        if (format_cases::fallbackOf(value).needed) {
+            ++parted[family];
+        }
     };
     for (const double value : format_cases::enumerated()) {
         check(value, Family::enumerated);

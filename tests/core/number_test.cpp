@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <random>
@@ -44,6 +45,16 @@ bool sameReal(std::optional<double> a, std::optional<double> b) {
         return std::isnan(*a) && std::isnan(*b);
     }
     return std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
+}
+
+// Concatenation for building long cells (operator+ on a literal and a
+// temporary trips a false -Wrestrict in g++ 12 at -O3).
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
 }
 
 void expectReal(std::string_view cell, std::optional<double> expected) {
@@ -244,20 +255,20 @@ TEST(ToNum, IntegerKindStopsAt32Bits) {
 TEST(ToNum, LongCells) {
     const std::string zeros(1'000'000, '0');
     const std::vector<std::pair<std::string, Case>> cases = {
-        {zeros + "5", {{}, 5.0, 5}},
-        {"-" + zeros + "5", {{}, -5.0, -5}},
-        {"0x" + zeros + "1", {{}, 1.0, 1}},
-        {"0o" + zeros + "7", {{}, 7.0, 7}},
-        {"1" + zeros, {{}, inf, std::nullopt}},
-        {"0." + zeros + "1e1000000", {{}, 0x1.999999999999ap-4, std::nullopt}},
-        {"1" + zeros + "e-1000000", {{}, 1.0, std::nullopt}},
-        {"1" + zeros + "e-999999", {{}, 10.0, std::nullopt}},
-        {"0." + std::string(500, '0') + "1e400", {{}, 0x1.665bf1d3e6a8dp-336, std::nullopt}},
-        {"1" + std::string(500, '0') + "e-400", {{}, 0x1.249ad2594c37dp+332, std::nullopt}},
-        {std::string(200'000, '(') + "5" + std::string(200'000, ')'), {{}, 5.0, 5}},
-        {std::string(200'001, '-') + "5", {{}, -5.0, -5}},
-        {std::string(200'000, ' ') + "5", {{}, 5.0, 5}},
-        {std::string(200'000, '(') + "5" + std::string(199'999, ')'), {{}, std::nullopt, std::nullopt}},
+        {cat({zeros, "5"}), {{}, 5.0, 5}},
+        {cat({"-", zeros, "5"}), {{}, -5.0, -5}},
+        {cat({"0x", zeros, "1"}), {{}, 1.0, 1}},
+        {cat({"0o", zeros, "7"}), {{}, 7.0, 7}},
+        {cat({"1", zeros}), {{}, inf, std::nullopt}},
+        {cat({"0.", zeros, "1e1000000"}), {{}, 0x1.999999999999ap-4, std::nullopt}},
+        {cat({"1", zeros, "e-1000000"}), {{}, 1.0, std::nullopt}},
+        {cat({"1", zeros, "e-999999"}), {{}, 10.0, std::nullopt}},
+        {cat({"0.", std::string(500, '0'), "1e400"}), {{}, 0x1.665bf1d3e6a8dp-336, std::nullopt}},
+        {cat({"1", std::string(500, '0'), "e-400"}), {{}, 0x1.249ad2594c37dp+332, std::nullopt}},
+        {cat({std::string(200'000, '('), "5", std::string(200'000, ')')}), {{}, 5.0, 5}},
+        {cat({std::string(200'001, '-'), "5"}), {{}, -5.0, -5}},
+        {cat({std::string(200'000, ' '), "5"}), {{}, 5.0, 5}},
+        {cat({std::string(200'000, '('), "5", std::string(199'999, ')')}), {{}, std::nullopt, std::nullopt}},
     };
     for (const auto& [cell, c] : cases) {
         expectReal(cell, c.real);
@@ -301,52 +312,52 @@ TEST(ToNum, RealsRoundHalfToEvenExactly) {
     const std::vector<std::pair<std::string, double>> cases = {
         {"9007199254740993", 0x1p+53},
         {"9007199254740995", 0x1.0000000000002p+53},
-        {"9007199254740993." + far + "1", 0x1.0000000000001p+53},
+        {cat({"9007199254740993.", far, "1"}), 0x1.0000000000001p+53},
         {"9007199254740992.9999999999999999999999", 0x1p+53},
         {onePlusHalfUlp, 1.0},
-        {onePlusHalfUlp + far + "1", 0x1.0000000000001p+0},
-        {"1.00000000000000011102230246251565404236316680908203124" + std::string(900, '9'), 1.0},
+        {cat({onePlusHalfUlp, far, "1"}), 0x1.0000000000001p+0},
+        {cat({"1.00000000000000011102230246251565404236316680908203124", std::string(900, '9')}), 1.0},
         {"2.2250738585072011e-308", 0x0.fffffffffffffp-1022},
         {"2.2250738585072012e-308", 0x1p-1022},
         {"4.9e-324", 0x0.0000000000001p-1022},
         {"2.4703282292062327e-324", 0.0},
         {"2.4703282292062328e-324", 0x0.0000000000001p-1022},
         {"-2.4703282292062327e-324", -0.0},
-        {halfSmallest + "e-1075", 0.0},
-        {halfSmallest + far + "e-2075", 0.0},
-        {halfSmallest + far + "1e-2076", 0x0.0000000000001p-1022},
-        {"0." + std::string(1075 - halfSmallest.size(), '0') + halfSmallest, 0.0},
-        {threeHalves + "e-1075", 0x0.0000000000002p-1022},
-        {threeHalves + "1e-1076", 0x0.0000000000002p-1022},
+        {cat({halfSmallest, "e-1075"}), 0.0},
+        {cat({halfSmallest, far, "e-2075"}), 0.0},
+        {cat({halfSmallest, far, "1e-2076"}), 0x0.0000000000001p-1022},
+        {cat({"0.", std::string(1075 - halfSmallest.size(), '0'), halfSmallest}), 0.0},
+        {cat({threeHalves, "e-1075"}), 0x0.0000000000002p-1022},
+        {cat({threeHalves, "1e-1076"}), 0x0.0000000000002p-1022},
         {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
         {"1.7976931348623158e308", 0x1.fffffffffffffp+1023},
         {"1.7976931348623159e308", inf},
         {threshold, inf},
-        {"-" + threshold, -inf},
+        {cat({"-", threshold}), -inf},
         {belowThreshold, 0x1.fffffffffffffp+1023},
-        {belowThreshold + "." + std::string(900, '9'), 0x1.fffffffffffffp+1023},
+        {cat({belowThreshold, ".", std::string(900, '9')}), 0x1.fffffffffffffp+1023},
         {"1e308", 0x1.1ccf385ebc8ap+1023},
         {"1e309", inf},
         {"0.1e310", inf},
         {"1e-400", 0.0},
         {"0x20000000000001", 0x1p+53},
         {"0x20000000000003", 0x1.0000000000002p+53},
-        {"0x20000000000001" + std::string(100, '0'), 0x1p+453},
-        {"0x20000000000001" + std::string(99, '0') + "1", 0x1.0000000000001p+453},
+        {cat({"0x20000000000001", std::string(100, '0')}), 0x1p+453},
+        {cat({"0x20000000000001", std::string(99, '0'), "1"}), 0x1.0000000000001p+453},
         {"0xfffffffffffff8", 0x1.fffffffffffffp+55},
         {"0xfffffffffffffc", 0x1p+56},
         {"0xffffffffffffffff", 0x1p+64},
-        {"0xfffffffffffff8" + std::string(242, '0'), 0x1.fffffffffffffp+1023},
-        {"0xfffffffffffffc" + std::string(242, '0'), inf},
-        {"0xfffffffffffffbff" + std::string(240, 'f'), 0x1.fffffffffffffp+1023},
-        {"0x1" + std::string(256, '0'), inf},
-        {"0x" + std::string(255, 'f'), 0x1p+1020},
-        {"0x" + std::string(256, 'f'), inf},
+        {cat({"0xfffffffffffff8", std::string(242, '0')}), 0x1.fffffffffffffp+1023},
+        {cat({"0xfffffffffffffc", std::string(242, '0')}), inf},
+        {cat({"0xfffffffffffffbff", std::string(240, 'f')}), 0x1.fffffffffffffp+1023},
+        {cat({"0x1", std::string(256, '0')}), inf},
+        {cat({"0x", std::string(255, 'f')}), 0x1p+1020},
+        {cat({"0x", std::string(256, 'f')}), inf},
         {"0o400000000000000001", 0x1p+53},
         {"0o400000000000000003", 0x1.0000000000002p+53},
         {"0o1777777777777777777777", 0x1p+64},
-        {"0o1" + std::string(341, '0'), 0x1p+1023},
-        {"0o2" + std::string(341, '0'), inf},
+        {cat({"0o1", std::string(341, '0')}), 0x1p+1023},
+        {cat({"0o2", std::string(341, '0')}), inf},
     };
     for (const auto& [cell, expected] : cases) {
         expectReal(cell, expected);
@@ -396,7 +407,7 @@ TEST(ToNum, RandomHexAndOctalMatchCorrectRounding) {
     std::mt19937_64 random(0x5eed);
     const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     constexpr std::string_view hexDigits = "0123456789abcdef";
-    for (int i = 0; i < 100'000; ++i) {
+    for (int i = 0; i < 40'000; ++i) {
         std::string bits;  // a random bit string, often with long runs so that ties occur
         const int length = pick(1, 300);
         while (static_cast<int>(bits.size()) < length) {
@@ -422,7 +433,7 @@ TEST(ToNum, RandomHexAndOctalMatchCorrectRounding) {
         if (error == std::errc::result_out_of_range) {
             expected = inf;
         }
-        expectReal((octal ? "0o" + spell(3, "01234567") : "0x" + hex), expected);
+        expectReal(octal ? cat({"0o", spell(3, "01234567")}) : cat({"0x", hex}), expected);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,8 +90,8 @@ TEST(Graph, KeepsNumbersAttributesAndEdgeOrder) {
   EXPECT_EQ(g.outNode(g.outBegin(2) + 1), 1);
   EXPECT_EQ(g.inDegree(1), 3u);
   EXPECT_EQ(g.inDegree(2), 0u);
-  EXPECT_NE(g.findEdge(1, 1), Graph::kNoEdge);
-  EXPECT_EQ(g.findEdge(1, 0), Graph::kNoEdge);
+  EXPECT_NE(g.findEdge(1, 1), kNoEdge);
+  EXPECT_EQ(g.findEdge(1, 0), kNoEdge);
 }
 
 TEST(Graph, RefusesEdgeToMissingNode) {
@@ -116,7 +117,7 @@ class CountingReleaser final : public AttrReleaser {
 public:
   explicit CountingReleaser(Tally& t) : tally_(t) {}
   ~CountingReleaser() override { ++tally_.destroyed; }
-  void release(Attr a) override { tally_.released.push_back(a); }
+  void release(std::span<const Attr> attrs) override { tally_.released.insert(tally_.released.end(), attrs.begin(), attrs.end()); }
 
 private:
   Tally& tally_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,21 @@ TEST(MoleculeText, SplitsAtCommaRuns) {
   EXPECT_EQ(tokens(",,,"), V{});
   EXPECT_EQ(tokens(" , 5"), (V{0, 5}));
   EXPECT_EQ(tokens("1x2,3"), (V{1, 3}));
+}
+
+// The one-pass reader of bare digits and commas against the general one, on random
+// lists over the characters that matter (and some that do not).
+TEST(MoleculeText, FastTokensAgreeWithTokenReader) {
+  std::mt19937 rng{0x5eed};
+  const std::string alphabet = "0123456789,,,,  +-x";
+  std::vector<std::int32_t> buffer;
+  for (int round = 0; round < 20000; ++round) {
+    std::string list(std::uniform_int_distribution<std::size_t>(0, 14)(rng), ' ');
+    const std::size_t letters = round % 2 == 0 ? 11 : alphabet.size();  // half: digits and commas only
+    for (char& c : list) c = alphabet[std::uniform_int_distribution<std::size_t>(0, letters - 1)(rng)];
+    const std::span<const std::int32_t> fast = readTokens(text(list), buffer);
+    EXPECT_EQ(std::vector<std::int32_t>(fast.begin(), fast.end()), tokens(list)) << '"' << list << '"';
+  }
 }
 
 // Java hands over UTF-16: a character whose low byte is an ASCII digit is still no digit.
@@ -116,7 +133,9 @@ TEST(BuildMolecule, RefusedMolecules) {
       {"negative atom count", {-1, 0, "6", "", "", ""}, "Negative atom count in target 3: -1"},
       {"negative bond count", {1, -2, "6", "", "", ""}, "Negative bond count in target 3: -2"},
       {"short first-atom list", {2, 2, "6,6", "1", "2,1", "1,1"}, "First-atom list of target 3 has 1 tokens, fewer than the bond count 2"},
-      {"short second-atom list", {2, 2147483647, "6,6,6", "1,2", "2", "1"}, "Second-atom list of target 3 has 1 tokens, fewer than the bond count 2147483647"},
+      {"short second-atom list", {2, 2, "6,6,6", "1,2", "2", "1,1"}, "Second-atom list of target 3 has 1 tokens, fewer than the bond count 2"},
+      {"huge bond count", {2, 2147483647, "6,6", "1", "2", "1"}, "First-atom list of target 3 has 1 tokens, fewer than the bond count 2147483647"},
+      {"lists are read before any bond is added", {2, 2, "6,6", "1,1", "2,2", "1"}, "Bond type list of target 3 has 1 tokens, fewer than the bond count 2"},
       {"short type list", {2, 1, "6,6", "1", "2", ",,"}, "Bond type list of target 3 has 0 tokens, fewer than the bond count 1"},
       {"65536 atoms", {0, 0, tooMany, "", "", ""}, "More than 65535 atoms in the atom list of target 3"},
   };

@@ -1,6 +1,8 @@
 #include "tabulate/attr_maps.hpp"
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -19,23 +21,22 @@ struct Group {
     core::MfrRefSeqsMap mapping;
     core::Catalogue catalogue;
     Layout layout;
+    RowIndex index;
     TestAttrMaps maps;
 
     explicit Group(const ScratchDir& dir)
         : mapping(core::readMfrRefSeqsMapping(dir.path() + "/mapping.tsv")),
           catalogue(core::loadSampleComparisons(dir.path() + "/tree")),
           layout(makeLayout(catalogue, mapping)),
-          maps(readTestAttrMaps(mapping, catalogue, layout)) {}
+          index(mapping, layout),
+          maps(readTestAttrMaps(index, catalogue, layout)) {}
 
     std::size_t row(const std::string& refSeq) const { return rowIndex(layout, core::RefSeq(refSeq)).value(); }
-    const core::MfrGeneId* mfr(const std::string& refSeq) const {
-        const auto& id = maps.refSeqMfrGeneIds[row(refSeq)];
-        return id ? &*id : nullptr;
-    }
-    const STAttrs* st(const std::string& refSeq, const std::string& sample) const {
+    const core::MfrGeneId* mfr(const std::string& refSeq) const { return maps.refSeqMfrGeneIds[row(refSeq)]; }
+    std::optional<STAttrs> st(const std::string& refSeq, const std::string& sample) const {
         return maps.refSeqSTAttrs.find(row(refSeq), sampleIndex(layout, sample).value());
     }
-    const SPTAttrs* spt(const std::string& refSeq, const core::SamplePair& pair) const {
+    std::optional<SPTAttrs> spt(const std::string& refSeq, const core::SamplePair& pair) const {
         return maps.refSeqSPTAttrs.find(row(refSeq), columnPairIndex(layout, pair).value());
     }
 };
@@ -52,6 +53,50 @@ TEST(CanonicalSamplePair, GreaterOrEqualFirst) {
     EXPECT_FALSE(isCanonicalSamplePair(std::pair{1, 2}));
     EXPECT_EQ(reverseSamplePair(core::SamplePair{"A", "B"}), (core::SamplePair{"B", "A"}));
     EXPECT_EQ(reverseSamplePair(std::pair{1, 2}), std::pair(2, 1));
+}
+
+// A grid gives back exactly what was stored last, absent values included,
+// and a reset leaves nothing of the previous group.
+TEST(Grid, KeepsValuesExactlyAndResetsClean) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const STAttrs samples[] = {
+        {std::nullopt, 0, std::nullopt},
+        {-0.0, -1, 0},
+        {nan, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
+    };
+    const SPTAttrs pairs[] = {{std::nullopt, std::nullopt}, {-0.0, 1e-300}, {2.5, std::nullopt}, {std::nullopt, nan}};
+    Grid<STAttrs> st(3, 4, {3, 1, 3});
+    Grid<SPTAttrs> spt(3, 2, {1});
+    for (const STAttrs& a : samples) {
+        st.store(2, 3, a);
+        const std::optional<STAttrs> got = st.find(2, 3);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->taGrpMean.has_value(), a.taGrpMean.has_value());
+        if (a.taGrpMean) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*got->taGrpMean), std::bit_cast<std::uint64_t>(*a.taGrpMean));
+        }
+        EXPECT_EQ(got->taGrpCount, a.taGrpCount);
+        EXPECT_EQ(got->taBadFlags, a.taBadFlags);
+    }
+    for (const SPTAttrs& a : pairs) {
+        spt.store(0, 1, a);
+        const std::optional<SPTAttrs> got = spt.find(0, 1);
+        ASSERT_TRUE(got);
+        for (const auto& [want, have] : {std::pair(a.taDiffMeans, got->taDiffMeans), std::pair(a.taPVal, got->taPVal)}) {
+            ASSERT_EQ(have.has_value(), want.has_value());
+            if (want) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(*have), std::bit_cast<std::uint64_t>(*want));
+            }
+        }
+    }
+    EXPECT_FALSE(st.find(2, 1));  // a used column never stored to
+    EXPECT_FALSE(st.find(2, 0));  // a column the group does not use
+    EXPECT_FALSE(st.find(1, 3));
+    st.store(0, 1, samples[1]);
+    st.reset(3, 4, {1});
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 4; ++column) EXPECT_FALSE(st.find(row, column)) << row << column;
+    }
 }
 
 // The difference under (B, A) is always mean(B) - mean(A), whichever way the file compares them.
@@ -77,8 +122,8 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
         dir.write("tree/P1_x/n/" + c.file, {kHeader, Row{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1,
                                                          .mean2 = c.mean2}.text()});
         const Group g(dir);
-        const SPTAttrs* pair = g.spt("R1", {"B", "A"});
-        ASSERT_NE(pair, nullptr);
+        const std::optional<SPTAttrs> pair = g.spt("R1", {"B", "A"});
+        ASSERT_TRUE(pair);
         EXPECT_EQ(pair->taDiffMeans, c.diff);
         if (c.diff) {
             EXPECT_EQ(std::signbit(*pair->taDiffMeans), c.negative);
@@ -87,8 +132,8 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
         // Both samples are stored even when a mean is absent.
         const bool forward = c.file == "A_vs_B";
         const auto present = [](const std::string& cell) { return !cell.empty() && cell != "NA"; };
-        const STAttrs* a = g.st("R1", "A");
-        const STAttrs* b = g.st("R1", "B");
+        const std::optional<STAttrs> a = g.st("R1", "A");
+        const std::optional<STAttrs> b = g.st("R1", "B");
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->taGrpMean.has_value(), present(forward ? c.mean1 : c.mean2));
         EXPECT_EQ(b->taGrpMean.has_value(), present(forward ? c.mean2 : c.mean1));
@@ -101,8 +146,8 @@ TEST(ReadTestAttrMaps, FilesEachSampleFromItsOwnGroupColumns) {
     dir.write("tree/P1_x/n/B_vs_A", {kHeader, Row{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4",
                                                   .count2 = "0", .flags1 = "1", .flags2 = "NA"}.text()});
     const Group g(dir);
-    const STAttrs* a = g.st("R1", "A");
-    const STAttrs* b = g.st("R1", "B");
+    const std::optional<STAttrs> a = g.st("R1", "A");
+    const std::optional<STAttrs> b = g.st("R1", "B");
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->taGrpMean, 3.0);
     EXPECT_EQ(a->taGrpCount, 0);
@@ -114,8 +159,8 @@ TEST(ReadTestAttrMaps, FilesEachSampleFromItsOwnGroupColumns) {
     EXPECT_EQ(g.mfr("R1")->text(), "g1");
     // Reference sequences without a row stay absent from all three maps.
     EXPECT_EQ(g.mfr("R2"), nullptr);
-    EXPECT_EQ(g.st("R2", "A"), nullptr);
-    EXPECT_EQ(g.spt("R2", {"B", "A"}), nullptr);
+    EXPECT_FALSE(g.st("R2", "A"));
+    EXPECT_FALSE(g.spt("R2", {"B", "A"}));
 }
 
 TEST(ReadTestAttrMaps, RowNearestTheTopOfAFileWins) {
@@ -146,7 +191,7 @@ TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
     EXPECT_EQ(g.st("R2", "A")->taGrpMean, 5.0);  // B_vs_A, group 2
     EXPECT_EQ(g.spt("R2", {"B", "A"})->taPVal, 0.3);
     EXPECT_EQ(g.spt("R2", {"B", "A"})->taDiffMeans, 2.0);
-    EXPECT_EQ(g.spt("R2", {"C", "A"}), nullptr);
+    EXPECT_FALSE(g.spt("R2", {"C", "A"}));
 }
 
 TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
@@ -156,8 +201,8 @@ TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
                                                   .count2 = "4", .flags1 = "1", .flags2 = "2"}.text()});
     const Group g(dir);
     ASSERT_TRUE(g.layout.columnPairs.empty());
-    const STAttrs* x = g.st("R1", "X");
-    ASSERT_NE(x, nullptr);
+    const std::optional<STAttrs> x = g.st("R1", "X");
+    ASSERT_TRUE(x);
     EXPECT_EQ(x->taGrpMean, 5.0);
     EXPECT_EQ(x->taGrpCount, 3);
     EXPECT_EQ(x->taBadFlags, 1);

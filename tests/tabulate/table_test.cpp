@@ -11,6 +11,7 @@ namespace {
 
 using testing::captured;
 
+const core::MfrGeneId kG1("g1"), kG2("g2");
 const Layout kTwoSamples{{"A", "B"}, {{"B", "A"}}, {core::RefSeq("R1"), core::RefSeq("R2")}};
 
 std::string heading(const Layout& layout) {
@@ -29,7 +30,7 @@ TestAttrMaps emptyMaps(const Layout& layout) {
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = i;
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = i;
     const std::size_t rowCount = layout.rowRefSeqs.size();
-    return {std::vector<std::optional<core::MfrGeneId>>(rowCount),
+    return {std::vector<const core::MfrGeneId*>(rowCount),
             Grid<STAttrs>(rowCount, samples.size(), samples), Grid<SPTAttrs>(rowCount, pairs.size(), pairs)};
 }
 
@@ -43,7 +44,7 @@ TEST(WriteColumnNames, SampleAndPairCells) {
 
 TEST(WriteOutput, WorkedRowAndRowWithoutData) {
     TestAttrMaps maps = emptyMaps(kTwoSamples);
-    maps.refSeqMfrGeneIds[0] = core::MfrGeneId("g1");
+    maps.refSeqMfrGeneIds[0] = &kG1;
     maps.refSeqSTAttrs.store(0, 0, {3.0, 4, std::nullopt});
     maps.refSeqSTAttrs.store(0, 1, {5.0, 4, 1});
     maps.refSeqSPTAttrs.store(0, 0, {2.0, 0.001});
@@ -54,7 +55,7 @@ TEST(WriteOutput, WorkedRowAndRowWithoutData) {
 
 TEST(WriteOutput, AbsentValuesAndEntriesAreEmptyCells) {
     TestAttrMaps maps = emptyMaps(kTwoSamples);
-    maps.refSeqMfrGeneIds[1] = core::MfrGeneId("g2");
+    maps.refSeqMfrGeneIds[1] = &kG2;
     maps.refSeqSTAttrs.store(1, 1, {std::nullopt, 0, 0});  // sample A and the pair absent
     EXPECT_EQ(rows(kTwoSamples, maps),
               "P1_siteA\tnorm\tR1\t\t\t\t\t\t\t\t\t\n"
@@ -66,9 +67,9 @@ TEST(WriteOutput, AbsentValuesAndEntriesAreEmptyCells) {
 TEST(WriteOutput, ColumnsAGroupNeverFillsStayEmpty) {
     // The group fills only sample C and the pair (C, B); its maps hold no room for the rest.
     const Layout layout{{"A", "B", "C"}, {{"B", "A"}, {"C", "A"}, {"C", "B"}}, {core::RefSeq("R1")}};
-    TestAttrMaps maps{std::vector<std::optional<core::MfrGeneId>>(1), Grid<STAttrs>(1, 3, {2}),
+    TestAttrMaps maps{std::vector<const core::MfrGeneId*>(1), Grid<STAttrs>(1, 3, {2}),
                       Grid<SPTAttrs>(1, 3, {2})};
-    maps.refSeqMfrGeneIds[0] = core::MfrGeneId("g1");
+    maps.refSeqMfrGeneIds[0] = &kG1;
     maps.refSeqSTAttrs.store(0, 2, {8.0, 5, 0});
     maps.refSeqSPTAttrs.store(0, 2, {1.75, 0.02});
     EXPECT_EQ(rows(layout, maps), "P1_siteA\tnorm\tR1\tg1\t\t\t\t\t\t\t8.0\t5\t0\t\t\t\t\t1.75\t2.0e-2\n");
@@ -85,7 +86,7 @@ TEST(WriteOutput, WideTableKeepsItsShape) {
     layout.rowRefSeqs = {core::RefSeq("R1"), core::RefSeq("R2"), core::RefSeq("R3")};
     TestAttrMaps maps = emptyMaps(layout);
     for (std::size_t row : {0, 2}) {
-        maps.refSeqMfrGeneIds[row] = core::MfrGeneId("g");
+        maps.refSeqMfrGeneIds[row] = &kG1;
         for (std::size_t x = 0; x < 20; ++x) {
             maps.refSeqSTAttrs.store(row, x, {-std::numeric_limits<double>::denorm_min(),
                                               std::numeric_limits<std::int32_t>::min(), 0});
