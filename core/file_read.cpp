@@ -29,6 +29,15 @@ private:
     int fd_;
 };
 
+// read(2), retried when interrupted; throws on failure.
+ssize_t readSome(int fd, char* into, std::size_t room, const std::string& path) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, room);
+        if (n >= 0) return n;
+        if (errno != EINTR) fail(path, std::strerror(errno));
+    }
+}
+
 }  // namespace
 
 std::string readWholeFile(const std::string& path) {
@@ -53,12 +62,17 @@ std::string readWholeFile(const std::string& path) {
     content.resize(static_cast<std::size_t>(st.st_size));
     std::size_t size = 0;
     for (;;) {
-        if (size == content.size()) content.resize(size + size / 2 + 4096);  // file grew
-        const ssize_t n = ::read(fd.get(), content.data() + size, content.size() - size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(path, std::strerror(errno));
+        if (size == content.size()) {
+            // All the bytes the status promised are in; look for more (the
+            // file may have grown) before growing the buffer.
+            char probe[4096];
+            const ssize_t n = readSome(fd.get(), probe, sizeof probe, path);
+            if (n == 0) break;
+            content.append(probe, static_cast<std::size_t>(n));
+            size = content.size();
+            continue;
         }
+        const ssize_t n = readSome(fd.get(), content.data() + size, content.size() - size, path);
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }

@@ -153,7 +153,8 @@ bool fastDigits(double positive, Digits& out) {
     const int q = out.exponent - out.count;  // x ~ decimal * 10^q
 
     // The ends: (2m + 1) * 2^(e-1) above, (2m - 1) * 2^(e-1) or
-    // (4m - 1) * 2^(e-2) below. A tie: 2x = (2 decimal +- 1) * 10^q.
+    // (4m - 1) * 2^(e-2) below (of 17 digits or fewer only for 2^53 to 2^56,
+    // and never their shortest digits). A tie: 2x = (2 decimal +- 1) * 10^q.
     const auto [m, e, asymmetric] = decompose(positive);
     const bool onEnd = decimalEquals(decimal, q, 2 * m + 1, e - 1) ||
                        (asymmetric ? decimalEquals(decimal, q, 4 * m - 1, e - 2)

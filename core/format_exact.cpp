@@ -186,7 +186,7 @@ Digits exactDigits(double positive) {
             }
         }
         r -= multiples[digit];
-        const bool digitsInside = r < gap;          // digits > low end
+        const bool digitsInside = r < gap;        // digits > low end
         const bool raisedInside = highEnd() > s;  // digits + 1 < high end
         // Both inside: the nearer to x; an exact tie (2r == s) is raised. A
         // raised 9 cannot occur: the step before would have stopped (or, for

@@ -370,12 +370,78 @@ bool realTakesSlowPath(const NumberText& number) {
     return number.form == NumberText::Form::decimal && !exactSmallDecimal(number).has_value();
 }
 
+// The value is exact when the digits fit in 53 bits and the power of ten
+// in a double: both are exact, so one correctly rounded multiplication or
+// division gives the nearest double.
+std::optional<PlainDecimal> scanPlainDecimal(std::string_view cell) {
+    PlainDecimal d;
+    std::size_t at = 0;
+    const std::size_t n = cell.size();
+    if (at < n && cell[at] == '-') {
+        d.negative = true;
+        ++at;
+    }
+    int significant = 0;
+    const auto digitsRun = [&](bool fraction) {
+        const std::size_t start = at;
+        for (; at < n && cell[at] >= '0' && cell[at] <= '9'; ++at) {
+            if (d.digits == 0 && cell[at] == '0') {
+                if (fraction) --d.exponent;
+                continue;
+            }
+            if (++significant > 19) return false;
+            d.digits = d.digits * 10 + static_cast<std::uint64_t>(cell[at] - '0');
+            if (fraction) --d.exponent;
+        }
+        return at > start;
+    };
+    if (!digitsRun(false)) return std::nullopt;
+    // 0x.. and 0o.. are not plain.
+    if (at < n && cell[at] == '.') {
+        ++at;
+        d.whole = false;
+        if (!digitsRun(true)) return std::nullopt;
+    }
+    if (at < n && (cell[at] == 'e' || cell[at] == 'E')) {
+        ++at;
+        d.whole = false;
+        bool negativeExponent = false;
+        if (at < n && (cell[at] == '+' || cell[at] == '-')) negativeExponent = cell[at++] == '-';
+        const std::size_t start = at;
+        int e = 0;
+        for (; at < n && cell[at] >= '0' && cell[at] <= '9'; ++at) {
+            if (at - start >= 4) return std::nullopt;
+            e = e * 10 + (cell[at] - '0');
+        }
+        if (at == start) return std::nullopt;
+        d.exponent += negativeExponent ? -e : e;
+    }
+    if (at != n) return std::nullopt;
+    return d;
+}
+
 }  // namespace detail
+
+namespace {
+
+std::optional<double> exactPlainDecimal(const detail::PlainDecimal& d) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (d.digits > (std::uint64_t{1} << 53) || d.exponent < -22 || d.exponent > 22) return std::nullopt;
+    const auto m = static_cast<double>(d.digits);
+    const double magnitude = d.exponent < 0 ? m / kPowers[-d.exponent] : m * kPowers[d.exponent];
+    return d.negative ? -magnitude : magnitude;
+}
+
+}  // namespace
 
 // Flattened: scanning and the fast tier inline into one function, which
 // takes about a third off the cost of a typical cell.
 template <>
 [[gnu::flatten]] std::optional<double> toNum<double>(std::string_view cell) {
+    if (const auto plain = detail::scanPlainDecimal(cell)) {
+        if (const auto value = exactPlainDecimal(*plain)) return value;
+    }
     const auto number = detail::scanNumber(cell, false);
     if (!number) {
         return std::nullopt;
@@ -386,6 +452,11 @@ template <>
 
 template <>
 [[gnu::flatten]] std::optional<std::int32_t> toNum<std::int32_t>(std::string_view cell) {
+    if (const auto plain = detail::scanPlainDecimal(cell); plain && plain->whole && plain->digits <= 2147483648u) {
+        const auto value = static_cast<std::int64_t>(plain->digits);
+        if (!plain->negative && value == 2147483648) return std::nullopt;
+        return static_cast<std::int32_t>(plain->negative ? -value : value);
+    }
     const auto number = detail::scanNumber(cell, false);
     if (!number) {
         return std::nullopt;

@@ -42,6 +42,17 @@ struct NumberText {
     bool exponentNegative = false;  // a minus sign in the exponent
 };
 
+// The common plain forms ([-]digits[.digits][e[+-]digits], at most 19
+// significant digits), read in one pass; no value for anything else, which
+// then takes the general path. value = digits * 10^exponent.
+struct PlainDecimal {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    bool whole = true;  // no fraction and no exponent
+};
+std::optional<PlainDecimal> scanPlainDecimal(std::string_view cell);
+
 // Checks the grammar; `trailingSpace` also allows white space after the
 // number (the spot id cell allows it, `toNum` does not).
 std::optional<NumberText> scanNumber(std::string_view cell, bool trailingSpace);

@@ -108,6 +108,10 @@ std::strong_ordering compareMagnitude(const Big& a, const Big& b) {
 }  // namespace
 
 std::optional<SpotId> SpotId::parse(std::string_view cell) {
+    if (const auto plain = detail::scanPlainDecimal(cell); plain && plain->whole && plain->digits <= INT64_MAX) {
+        const auto value = static_cast<std::int64_t>(plain->digits);
+        return SpotId(plain->negative ? -value : value);
+    }
     const auto number = detail::scanNumber(cell, true);
     if (!number || !detail::isWholeForm(*number)) {
         return std::nullopt;

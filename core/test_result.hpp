@@ -41,6 +41,10 @@ public:
     std::optional<std::int32_t> badFlagsGrp2() const { return optionalInt(kBadFlagsGrp2); }
     std::int32_t countGrp1() const { return requiredInt(kCountGrp1); }
     std::int32_t countGrp2() const { return requiredInt(kCountGrp2); }
+    // The counts without failing: no value where countGrp1()/countGrp2() would fail,
+    // for callers that keep a value now and may never use it.
+    std::optional<std::int32_t> maybeCountGrp1() const { return optionalInt(kCountGrp1); }
+    std::optional<std::int32_t> maybeCountGrp2() const { return optionalInt(kCountGrp2); }
 
 private:
     // Memo slots of the converted fields.

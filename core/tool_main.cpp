@@ -17,15 +17,15 @@ std::string programName(const char* argv0) {
 
 }  // namespace
 
+void keepLargeBuffersInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
 int runTool(int argc, char** argv, const std::function<void(const std::vector<std::string>&, Streams)>& body) {
     // A closed pipe shows as a failed write (EPIPE) rather than killing us.
     std::signal(SIGPIPE, SIG_IGN);
-    // Input files are read whole, one or two at a time, into buffers of many
-    // megabytes. Keeping such buffers in the heap after they are freed lets
-    // the next file reuse the same pages instead of faulting in fresh ones
-    // (which costs more than parsing them).
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    keepLargeBuffersInHeap();
     Writer out(STDOUT_FILENO, "standard output", 1 << 18);
     Writer err(STDERR_FILENO, "standard error", 1 << 12);
     std::string message;

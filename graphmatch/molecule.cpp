@@ -22,7 +22,7 @@ void failTooManyAtoms(std::ptrdiff_t molecule) {
                                                 " atoms in the atom list of " + moleculeName(molecule));
 }
 
-void failShortBondList(const char* list, std::size_t tokens, std::int32_t bondCount, std::ptrdiff_t molecule) {
+void failShortBondList(const char* list, std::int32_t tokens, std::int32_t bondCount, std::ptrdiff_t molecule) {
   throw Failure(JavaError::IllegalArgument, std::string(list) + " list of " + moleculeName(molecule) + " has " +
                                                 std::to_string(tokens) + " tokens, fewer than the bond count " +
                                                 std::to_string(bondCount));

@@ -6,6 +6,34 @@
 #include "policies.hpp"
 
 namespace graphmatch {
+namespace {
+
+// The same few facts from an editor and from a compact graph.
+std::uint8_t atomCode(const kit::ARGEdit& m, std::size_t i) { return codeOf(m.nodeAttrs()[i]); }
+std::uint8_t atomCode(const kit::Graph& m, std::size_t i) { return codeOf(m.nodeAttr(static_cast<kit::NodeId>(i))); }
+std::uint32_t outDegree(const kit::ARGEdit& m, std::size_t i) { return m.outDegree(static_cast<kit::NodeId>(i)); }
+std::uint32_t outDegree(const kit::Graph& m, std::size_t i) { return m.outDegree(static_cast<kit::NodeId>(i)); }
+
+// Calls visit(index, code) once per bond: on its edge from the lower to the higher atom.
+template <class Visit>
+void forEachBond(const kit::ARGEdit& m, Visit visit) {
+  const std::span<const kit::Edge> edges = m.edges();
+  for (std::size_t e = 0; e < edges.size(); ++e) {
+    if (edges[e].to > edges[e].from) visit(e, codeOf(edges[e].attr));
+  }
+}
+
+template <class Visit>
+void forEachBond(const kit::Graph& m, Visit visit) {
+  for (std::size_t n = 0; n < m.nodeCount(); ++n) {
+    const auto from = static_cast<kit::NodeId>(n);
+    for (std::uint32_t s = m.outBegin(from), end = s + m.outDegree(from); s != end; ++s) {
+      if (m.outNode(s) > from) visit(s, codeOf(m.outAttr(s)));
+    }
+  }
+}
+
+}  // namespace
 
 void Prescreen::Needs::add(std::uint8_t code) {
   if (least.empty()) least.push_back(0);
@@ -14,56 +42,68 @@ void Prescreen::Needs::add(std::uint8_t code) {
     least.push_back(0);
   }
   ++least[slotOf[code]];
-  tally.assign(least.size(), 0);
+  tally.assign(2 * least.size(), 0);
 }
 
 bool Prescreen::Needs::met() const {
-  for (std::size_t s = 1; s < least.size(); ++s) {
-    if (tally[s] < least[s]) return false;
+  const std::size_t odd = least.size();  // the odd positions' tally follows the even one's
+  for (std::size_t s = 1; s < odd; ++s) {
+    if (tally[s] + tally[odd + s] < least[s]) return false;
   }
   return true;
 }
 
-Prescreen::Prescreen(const kit::Graph& query) : atoms_(query.nodeCount()) {
-  for (std::size_t n = 0; n < query.nodeCount(); ++n) {
-    const auto node = static_cast<kit::NodeId>(n);
-    atomCodes_.add(codeOf(query.nodeAttr(node)));
-    const std::uint32_t degree = query.outDegree(node);
+template <class Molecule>
+void Prescreen::init(const Molecule& query) {
+  atoms_ = query.nodeCount();
+  for (std::size_t n = 0; n < atoms_; ++n) {
+    atomCodes_.add(atomCode(query, n));
+    const std::uint32_t degree = outDegree(query, n);
     if (degree >= degreeLeast_.size()) degreeLeast_.resize(degree + 1, 0);
     for (std::uint32_t d = 1; d <= degree; ++d) ++degreeLeast_[d];
   }
-  for (std::uint32_t s = 0; s < query.edgeCount(); ++s) bondCodes_.add(codeOf(query.outAttr(s)));
-  degreeTally_.assign(degreeLeast_.size(), 0);
+  forEachBond(query, [&](std::size_t, std::uint8_t code) { bondCodes_.add(code); });
+  degreeTally_.assign(2 * degreeLeast_.size(), 0);
 }
 
-bool Prescreen::mayContain(const kit::Graph& target) {
+template <class Molecule>
+bool Prescreen::screen(const Molecule& target) {
   const std::size_t n = target.nodeCount();
   if (n < atoms_) return false;
   if (atoms_ == 0) return true;
 
+  // Two tallies, for even and odd positions, halve the chains of increments to one
+  // counter (most atoms share a code and a degree), which otherwise set the pace.
   atomCodes_.clearTally();
   std::fill(degreeTally_.begin(), degreeTally_.end(), 0);
-  const std::uint32_t top = static_cast<std::uint32_t>(degreeTally_.size()) - 1;
+  const auto top = static_cast<std::uint32_t>(degreeLeast_.size() - 1);
+  std::uint32_t* const atomTally = atomCodes_.tally.data();
+  std::uint32_t* const degreeTally = degreeTally_.data();
+  const std::size_t atomStride = atomCodes_.least.size(), degreeStride = degreeLeast_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const auto node = static_cast<kit::NodeId>(i);
-    ++atomCodes_.tally[atomCodes_.slotOf[codeOf(target.nodeAttr(node))]];
-    ++degreeTally_[std::min(target.outDegree(node), top)];
+    ++atomTally[(i & 1) * atomStride + atomCodes_.slotOf[atomCode(target, i)]];
+    ++degreeTally[(i & 1) * degreeStride + std::min(outDegree(target, i), top)];
   }
   if (!atomCodes_.met()) return false;
 
   // For every degree d, as many target atoms of degree >= d as the query has.
   std::uint32_t atLeast = 0;
   for (std::uint32_t d = top; d > 0; --d) {
-    atLeast += degreeTally_[d];
+    atLeast += degreeTally[d] + degreeTally[degreeStride + d];
     if (atLeast < degreeLeast_[d]) return false;
   }
 
-  if (bondCodes_.least.empty()) return true;
+  if (bondCodes_.least.size() <= 1) return true;
   bondCodes_.clearTally();
-  for (std::uint32_t s = 0, edges = static_cast<std::uint32_t>(target.edgeCount()); s < edges; ++s) {
-    ++bondCodes_.tally[bondCodes_.slotOf[codeOf(target.outAttr(s))]];
-  }
+  std::uint32_t* const bondTally = bondCodes_.tally.data();
+  const std::size_t bondStride = bondCodes_.least.size();
+  forEachBond(target, [&](std::size_t i, std::uint8_t code) { ++bondTally[(i & 1) * bondStride + bondCodes_.slotOf[code]]; });
   return bondCodes_.met();
 }
+
+Prescreen::Prescreen(const kit::ARGEdit& query) { init(query); }
+Prescreen::Prescreen(const kit::Graph& query) { init(query); }
+bool Prescreen::mayContain(const kit::ARGEdit& target) { return screen(target); }
+bool Prescreen::mayContain(const kit::Graph& target) { return screen(target); }
 
 }  // namespace graphmatch

@@ -1,21 +1,27 @@
 // A cheap test run before each search that can only reject: a target that has fewer
 // atoms, fewer atoms of some code, fewer bonds of some type or fewer atoms of at least
-// some degree than the query cannot contain it.
+// some degree than the query cannot contain it. Made for molecules as BuildMolecule
+// makes them (every bond two edges, one each way, of the same code), and taken from
+// the editor or the compact graph alike, so that a target can be screened before its
+// compact graph is built.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "kit/argedit.hpp"
 #include "kit/graph.hpp"
 
 namespace graphmatch {
 
 class Prescreen {
 public:
+  explicit Prescreen(const kit::ARGEdit& query);
   explicit Prescreen(const kit::Graph& query);
 
   // False only when the target cannot contain the query.
+  bool mayContain(const kit::ARGEdit& target);
   bool mayContain(const kit::Graph& target);
 
 private:
@@ -25,18 +31,23 @@ private:
   struct Needs {
     std::array<std::uint8_t, 256> slotOf{};
     std::vector<std::uint32_t> least;  // per slot: how many the query has (slot 0: none)
-    std::vector<std::uint32_t> tally;  // per slot: scratch for one target
+    std::vector<std::uint32_t> tally;  // per slot, twice (even and odd positions): scratch
 
     void add(std::uint8_t code);
     void clearTally() { std::fill(tally.begin(), tally.end(), 0); }
     bool met() const;
   };
 
-  std::size_t atoms_;
+  template <class Molecule>
+  void init(const Molecule& query);
+  template <class Molecule>
+  bool screen(const Molecule& target);
+
+  std::size_t atoms_ = 0;
   Needs atomCodes_;
   Needs bondCodes_;
-  std::vector<std::uint32_t> degreeLeast_;  // [d]: query atoms of out-degree >= d (d >= 1)
-  std::vector<std::uint32_t> degreeTally_;  // [d]: target atoms of out-degree d (the top one: or more)
+  std::vector<std::uint32_t> degreeLeast_{0};  // [d]: query atoms of out-degree >= d (d >= 1)
+  std::vector<std::uint32_t> degreeTally_;     // [d], twice: target atoms of out-degree d (the top one: or more)
 };
 
 }  // namespace graphmatch

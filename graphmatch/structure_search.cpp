@@ -39,7 +39,6 @@ constexpr jsize kQueryElements = 6;
 // The four strings of one molecule, in buffers reused for the query and every target.
 struct MoleculeTexts {
   TextBuffer atoms, first, second, types;
-  TokenBuffers tokens;
 };
 
 void requireArray(jarray array, const char* name) {
@@ -99,7 +98,7 @@ void ReadQuery(JNIEnv* env, jobjectArray query, kit::ARGEdit& edit, MoleculeText
   TextBuffer count;
   const std::int32_t bondCount = readInteger(count.readElement(env, query, 4, "query"));
   const std::int32_t atomCount = readInteger(count.readElement(env, query, 5, "query"));
-  BuildMolecule(atomCount, bondCount, atoms, first, second, types, edit, texts.tokens);
+  BuildMolecule(atomCount, bondCount, atoms, first, second, types, edit);
 }
 
 jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
@@ -137,9 +136,12 @@ jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
 
     targetEdit.clear();
     BuildMolecule(atomCounts[static_cast<std::size_t>(i)], bondCounts[static_cast<std::size_t>(i)], atoms, first,
-                  second, types, targetEdit, texts.tokens, i);
-    targetGraph.assign(targetEdit);
-    if (screen.mayContain(targetGraph)) search.run(targetGraph, StopAtFirst, &found);
+                  second, types, targetEdit, i);
+    // The screen reads the editor, so most targets that cannot match skip the compact graph.
+    if (screen.mayContain(targetEdit)) {
+      targetGraph.assign(targetEdit);
+      search.run(targetGraph, StopAtFirst, &found);
+    }
     if (found) {
       env->SetObjectArrayElement(result.get(), i, id.get());
       checkJava(env);

@@ -6,20 +6,22 @@ set(CPACK_PACKAGE_NAME concordance-tools)
 set(CONCORDANCE_DOC_DIR share/doc/${CPACK_PACKAGE_NAME})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/all ${PROJECT_SOURCE_DIR}/examples/synthetic
         DESTINATION ${CONCORDANCE_DOC_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/concordance-example.png
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/usage.md ${PROJECT_SOURCE_DIR}/docs/graphmatch.md
+              ${PROJECT_SOURCE_DIR}/docs/concordance-example.png
         DESTINATION ${CONCORDANCE_DOC_DIR} OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gene-list agreement of microarray studies, and a JNI substructure search")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"concord measures how well the differentially expressed gene lists of paired
- sample comparisons agree (between test sites, platforms, normalization methods
- or gene-selection measures); concord-plot draws its agreement curves; tabulate
- summarizes a tree of test results by reference sequence. libgraphmatch.so is
- the substructure search that a Java structure editor loads through JNI.")
+"gene-list agreement of microarray studies, and a JNI substructure search
+concord measures how well the differentially expressed gene lists of paired
+sample comparisons agree: between test sites, platforms, normalization methods
+or gene-selection measures. concord-plot draws its agreement curves, and
+tabulate summarizes a tree of test results by reference sequence.
+libgraphmatch.so is the substructure search that a Java structure editor
+loads through JNI.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "concordance developers <concordance@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

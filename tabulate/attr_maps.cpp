@@ -1,5 +1,6 @@
 #include "tabulate/attr_maps.hpp"
 
+#include "core/failure.hpp"
 #include "core/test_filters.hpp"
 #include "core/test_result.hpp"
 
@@ -27,6 +28,39 @@ Filing filingOf(const core::SampleComparison& comparison, const Layout& layout) 
     return filing;
 }
 
+// One group's side of a row. A count that is not an integer is kept as its
+// failure, which surfaces only if nothing replaces the cell.
+PackedCell<STAttrs> sampleCell(const core::TestResult& test, int group, TestAttrMaps& maps) {
+    const bool first = group == 1;
+    const std::optional<std::int32_t> count = first ? test.maybeCountGrp1() : test.maybeCountGrp2();
+    PackedCell<STAttrs> cell(STAttrs{first ? test.meanGrp1() : test.meanGrp2(), count.value_or(0),
+                                     first ? test.badFlagsGrp1() : test.badFlagsGrp2()});
+    if (!count) {
+        try {
+            first ? test.countGrp1() : test.countGrp2();
+        } catch (const core::Failure& failure) {
+            cell.countMissing = true;
+            cell.count = static_cast<std::int32_t>(maps.countFailures.size());
+            maps.countFailures.emplace_back(failure.what());
+        }
+    }
+    return cell;
+}
+
+// Fails with the first count, in the order the table is written, that was
+// not an integer and is still stored.
+void failOnMissingCounts(const TestAttrMaps& maps, const Layout& layout) {
+    if (maps.countFailures.empty()) return;
+    for (std::size_t row = 0; row < layout.rowRefSeqs.size(); ++row) {
+        for (std::size_t x = 0; x < layout.sampleNames.size(); ++x) {
+            const PackedCell<STAttrs>* cell = maps.refSeqSTAttrs.cell(row, x);
+            if (cell != nullptr && cell->filled && cell->countMissing) {
+                throw core::Failure(maps.countFailures[static_cast<std::size_t>(cell->count)]);
+            }
+        }
+    }
+}
+
 void fileTestResults(const RowIndex& index, const core::SampleComparison& comparison, const Filing& filing,
                      TestAttrMaps& maps) {
     const core::Platform platform = core::platformFromExp(comparison.scExp);
@@ -39,8 +73,8 @@ void fileTestResults(const RowIndex& index, const core::SampleComparison& compar
         const PlatformRows::Entry* geneId = geneIds.find(test->geneIdMfrText());
         if (!geneId) continue;
         // Group 2 before group 1, so that a sample compared with itself keeps group 1's values.
-        const STAttrs attrs2{test->meanGrp2(), test->countGrp2(), test->badFlagsGrp2()};
-        const STAttrs attrs1{test->meanGrp1(), test->countGrp1(), test->badFlagsGrp1()};
+        const PackedCell<STAttrs> attrs2 = sampleCell(*test, 2, maps);
+        const PackedCell<STAttrs> attrs1 = sampleCell(*test, 1, maps);
         std::optional<double> diff = core::diffMeans(*test);
         if (diff && !filing.canonical) diff = -*diff;
         const SPTAttrs pairAttrs{diff, test->pVal()};
@@ -69,8 +103,10 @@ void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const
     maps.refSeqMfrGeneIds.assign(rows, nullptr);
     maps.refSeqSTAttrs.reset(rows, layout.sampleNames.size(), samples);
     maps.refSeqSPTAttrs.reset(rows, layout.columnPairs.size(), pairs);
+    maps.countFailures.clear();
     auto filing = filings.begin();
     for (const core::SampleComparison& comparison : group) fileTestResults(index, comparison, *filing++, maps);
+    failOnMissingCounts(maps, layout);
 }
 
 TestAttrMaps readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/catalogue.hpp"
@@ -49,9 +50,12 @@ struct PackedCell;
 template <>
 struct PackedCell<STAttrs> {
     double mean = 0;
-    std::int32_t count = 0;
+    std::int32_t count = 0;  // when countMissing: the index of its failure message
     std::int32_t badFlags = 0;
     bool filled = false, hasMean = false, hasBadFlags = false;
+    // The count cell was not an integer: using the value fails, but a later
+    // store may replace it first.
+    bool countMissing = false;
 
     PackedCell() = default;
     explicit PackedCell(const STAttrs& a)
@@ -105,15 +109,19 @@ public:
     }
 
     // Replaces the value under (row, column); the column must be one of `used`.
-    void store(std::size_t row, std::size_t column, const T& value) {
-        cells_[row * slots_ + slotOf_[column]] = PackedCell<T>(value);
+    void store(std::size_t row, std::size_t column, const T& value) { store(row, column, PackedCell<T>(value)); }
+    void store(std::size_t row, std::size_t column, const PackedCell<T>& cell) {
+        cells_[row * slots_ + slotOf_[column]] = cell;
+    }
+    // The cell under (row, column), filled or not; null for a column no store may name.
+    const PackedCell<T>* cell(std::size_t row, std::size_t column) const {
+        const std::size_t slot = slotOf_[column];
+        return slot == kUnused ? nullptr : &cells_[row * slots_ + slot];
     }
     // The value under (row, column), if any.
     std::optional<T> find(std::size_t row, std::size_t column) const {
-        const std::size_t slot = slotOf_[column];
-        if (slot == kUnused) return std::nullopt;
-        const PackedCell<T>& cell = cells_[row * slots_ + slot];
-        return cell.filled ? std::optional(cell.unpacked()) : std::nullopt;
+        const PackedCell<T>* found = cell(row, column);
+        return found != nullptr && found->filled ? std::optional(found->unpacked()) : std::nullopt;
     }
 
 private:
@@ -129,13 +137,18 @@ struct TestAttrMaps {
     std::vector<const core::MfrGeneId*> refSeqMfrGeneIds;
     Grid<STAttrs> refSeqSTAttrs;    // (row, sample name)
     Grid<SPTAttrs> refSeqSPTAttrs;  // (row, column pair)
+    // Messages of the count cells that were not integers, as the cells of
+    // refSeqSTAttrs that hold one refer to them.
+    std::vector<std::string> countFailures;
 };
 
 // Reads every file of `group` (comparisons of one Exp and NormMethod, in
 // catalogue order) and files each row's values under the reference
 // sequences its spot maps to (`index`, the mapping indexed for `layout`).
-// Every value is converted here, so a malformed file fails before anything
-// of the group is written. `layout` must come from a catalogue holding the
+// Every value is converted here, and a count that is not an integer fails
+// here if it is still stored when the group is complete (a later store may
+// replace it, and then it does no harm), so a malformed file fails before
+// anything of the group is written. `layout` must come from a catalogue holding the
 // group. Whatever `maps` held is replaced; only its memory is reused.
 void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps);
 TestAttrMaps readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout);

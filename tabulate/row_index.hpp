@@ -31,7 +31,9 @@ public:
     const Entry* find(std::string_view mfrGeneId) const;
     // The rows of an entry, in the order refSeqsWith gives its reference
     // sequences (last mapping row first, repeats kept).
-    std::span<const std::uint32_t> rowsOf(const Entry& entry) const { return {rows_.data() + entry.first, entry.count}; }
+    std::span<const std::uint32_t> rowsOf(const Entry& entry) const {
+        return {rows_.data() + entry.first, entry.count};
+    }
 
 private:
     friend class RowIndex;

@@ -31,5 +31,6 @@ for size in 2groups 8groups; do
       if (NR == 1 || cpu < best) best = cpu
       if ($4 > rss) rss = $4 }
     END { mb = out / 1e6
-          printf "%-8s %7d %9.1f %9.2f %9.2f %11.0f %11.0f %9.1f\n", size, in_mb, mb, wall, best, mb / wall, mb / best, rss / 1024 }'
+          printf "%-8s %7d %9.1f %9.2f %9.2f %11.0f %11.0f %9.1f\n",
+                 size, in_mb, mb, wall, best, mb / wall, mb / best, rss / 1024 }'
 done

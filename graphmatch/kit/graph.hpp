@@ -50,6 +50,7 @@ public:
   Attr outAttr(std::uint32_t slot) const { return outAttr_[slot]; }
 
   // The slot of edge from -> to, or kNoEdge.
+  static constexpr std::uint32_t kNoEdge = kit::kNoEdge;
   std::uint32_t findEdge(NodeId from, NodeId to) const {
     for (std::uint32_t s = outBegin_[from], e = outBegin_[from + 1]; s != e; ++s) {
       if (outNode_[s] == to) return s;

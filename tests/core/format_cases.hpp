@@ -51,7 +51,7 @@ enum class Family {
     integer,       // random integers of 1 to 64 bits, rounded to double
     shortDecimal,  // the double nearest a random 1- to 17-digit decimal, or a neighbour
     intervalEnd,   // doubles with a short decimal exactly on an end of their interval
-    tie,           // doubles exactly halfway between two decimals of their shortest length
+    tie,           // doubles exactly halfway between two decimals, mostly of their shortest length
     measured,      // the values the tools print: probabilities, means, percentages
     enumerated,    // from enumerated()
 };

@@ -4,7 +4,7 @@
 
 #include <optional>
 #include <random>
-#include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,18 +49,38 @@ TEST(MoleculeText, SplitsAtCommaRuns) {
   EXPECT_EQ(tokens("1x2,3"), (V{1, 3}));
 }
 
-// The one-pass reader of bare digits and commas against the general one, on random
-// lists over the characters that matter (and some that do not).
-TEST(MoleculeText, FastTokensAgreeWithTokenReader) {
+// The plain reading of a list, written the obvious way: split at commas, drop empty
+// pieces, then white space, a sign and the leading digits of each piece.
+std::vector<std::int32_t> plainTokens(const std::string& list) {
+  std::vector<std::int32_t> out;
+  std::stringstream pieces(list);
+  for (std::string piece; std::getline(pieces, piece, ',');) {
+    if (piece.empty()) continue;
+    std::size_t i = piece.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string::npos) i = piece.size();
+    const bool negative = i < piece.size() && piece[i] == '-';
+    if (i < piece.size() && (piece[i] == '-' || piece[i] == '+')) ++i;
+    std::uint32_t value = 0;
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) value = value * 10 + static_cast<std::uint32_t>(piece[i] - '0');
+    out.push_back(static_cast<std::int32_t>(negative ? 0u - value : value));
+  }
+  return out;
+}
+
+TEST(MoleculeText, TokensAgreeWithThePlainReadingInBothWidths) {
   std::mt19937 rng{0x5eed};
-  const std::string alphabet = "0123456789,,,,  +-x";
-  std::vector<std::int32_t> buffer;
+  const std::string alphabet = "0123456789,,,, \t+-x";
   for (int round = 0; round < 20000; ++round) {
-    std::string list(std::uniform_int_distribution<std::size_t>(0, 14)(rng), ' ');
-    const std::size_t letters = round % 2 == 0 ? 11 : alphabet.size();  // half: digits and commas only
+    std::string list(std::uniform_int_distribution<std::size_t>(0, 16)(rng), ' ');
+    const std::size_t letters = round % 2 == 0 ? 14 : alphabet.size();  // half: digits and commas only
     for (char& c : list) c = alphabet[std::uniform_int_distribution<std::size_t>(0, letters - 1)(rng)];
-    const std::span<const std::int32_t> fast = readTokens(text(list), buffer);
-    EXPECT_EQ(std::vector<std::int32_t>(fast.begin(), fast.end()), tokens(list)) << '"' << list << '"';
+    const std::vector<unsigned short> wide(list.begin(), list.end());
+    TokenReader<unsigned short> reader({wide.data(), wide.size()});
+    std::vector<std::int32_t> wideTokens;
+    for (std::int32_t v; reader.next(v);) wideTokens.push_back(v);
+    const std::vector<std::int32_t> expected = plainTokens(list);
+    EXPECT_EQ(tokens(list), expected) << '"' << list << '"';
+    EXPECT_EQ(wideTokens, expected) << '"' << list << '"';
   }
 }
 
@@ -135,7 +155,7 @@ TEST(BuildMolecule, RefusedMolecules) {
       {"short first-atom list", {2, 2, "6,6", "1", "2,1", "1,1"}, "First-atom list of target 3 has 1 tokens, fewer than the bond count 2"},
       {"short second-atom list", {2, 2, "6,6,6", "1,2", "2", "1,1"}, "Second-atom list of target 3 has 1 tokens, fewer than the bond count 2"},
       {"huge bond count", {2, 2147483647, "6,6", "1", "2", "1"}, "First-atom list of target 3 has 1 tokens, fewer than the bond count 2147483647"},
-      {"lists are read before any bond is added", {2, 2, "6,6", "1,1", "2,2", "1"}, "Bond type list of target 3 has 1 tokens, fewer than the bond count 2"},
+      {"lists are read bond by bond", {2, 3, "6,6", "1,1,1", "2,2,2", "1,1"}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
       {"short type list", {2, 1, "6,6", "1", "2", ",,"}, "Bond type list of target 3 has 0 tokens, fewer than the bond count 1"},
       {"65536 atoms", {0, 0, tooMany, "", "", ""}, "More than 65535 atoms in the atom list of target 3"},
   };

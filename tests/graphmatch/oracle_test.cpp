@@ -1,6 +1,6 @@
 // The search against brute force on small random labelled graphs: the maps it reports
 // are exactly the one-to-one maps that keep every node code and carry every edge onto
-// an edge of the same code, and the prescreen never rejects a target that has one.
+// an edge of the same code, and the prescreen never rejects a molecule that has one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,8 +62,7 @@ void embed(std::mt19937& rng, const Labelled& q, Labelled& t) {
   }
 }
 
-void build(const Labelled& g, kit::Graph& out) {
-  kit::ARGEdit edit;
+void build(const Labelled& g, kit::ARGEdit& edit, kit::Graph& out) {
   for (const int c : g.codes) edit.InsertNode(static_cast<kit::Attr>(c));
   for (std::size_t u = 0; u < g.codes.size(); ++u) {
     for (std::size_t v = 0; v < g.codes.size(); ++v) {
@@ -160,9 +159,10 @@ TEST(MonoSearch, AgreesWithBruteForce) {
       Labelled t = randomGraph(rng, targetNodes, shape);
       if (round % 2 == 0 && queryNodes <= targetNodes) embed(rng, q, t);
 
+      kit::ARGEdit queryEdit, targetEdit;
       kit::Graph query, target;
-      build(q, query);
-      build(t, target);
+      build(q, queryEdit, query);
+      build(t, targetEdit, target);
       kit::MonoSearch search(query);
       Found found;
       EXPECT_FALSE(search.run(target, collect, &found));
@@ -173,9 +173,11 @@ TEST(MonoSearch, AgreesWithBruteForce) {
       EXPECT_EQ(found.maps, expected) << instance;
       EXPECT_EQ(found.repeats, 0) << instance;
       EXPECT_EQ(any, !expected.empty()) << instance;
-      if (!expected.empty()) {
-        ++matched;
+      if (expected.empty()) continue;
+      ++matched;
+      if (shape.symmetric) {  // the prescreen is made for molecules: bonds both ways, one code
         EXPECT_TRUE(Prescreen(query).mayContain(target)) << "prescreen rejected a match\n" << instance;
+        EXPECT_TRUE(Prescreen(queryEdit).mayContain(targetEdit)) << "prescreen rejected a match\n" << instance;
       }
     }
     EXPECT_GT(matched, 50) << shape.name << ": too few matching cases to mean much";

@@ -128,7 +128,7 @@ public final class StructureSearchTest {
         f.add(new Fault("short first-atom list", Mol.args(CC, new Mol("6,6,6", "1", "2,3", "1,1", 3, 2)), bad,
                 "First-atom list of target 0 has 1 tokens, fewer than the bond count 2"));
         f.add(new Fault("huge bond count", Mol.args(CC, RING3, new Mol("6,6", "1,2", "2", "1,1", 2, Integer.MAX_VALUE)),
-                bad, "First-atom list of target 1 has 2 tokens, fewer than the bond count 2147483647"));
+                bad, "Second-atom list of target 1 has 1 tokens, fewer than the bond count 2147483647"));
         f.add(new Fault("short query type list", Mol.args(new Mol("6,6", "1", "2", "", 2, 1), CC), bad,
                 "Bond type list of query has 0 tokens, fewer than the bond count 1"));
         f.add(new Fault("negative atom count", Mol.args(CC, CC, new Mol("6", "", "", "", -1, 0)), bad,

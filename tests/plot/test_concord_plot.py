@@ -178,8 +178,9 @@ class Images(unittest.TestCase):
                 root = ElementTree.fromstring(self.draw(name, report_path, *args))
                 self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
                 ids = [g.get("id", "") for g in root.iter("{http://www.w3.org/2000/svg}g")]
-                # matplotlib names each axes group; the legend has an axes of its own.
-                self.assertEqual(sum(i.startswith("axes_") for i in ids), 4 + 1)
+                # matplotlib names the x and y axis groups of every panel; the key has none.
+                self.assertEqual(sum(i.startswith("matplotlib.axis_") for i in ids), 2 * 4)
+                self.assertEqual(sum(i.startswith("legend_") for i in ids), 2)
                 # 24 pairings, a POG and a PAG line each, all drawn.
                 self.assertGreaterEqual(sum(i.startswith("line2d_") for i in ids), 48)
 

@@ -82,7 +82,8 @@ TEST(Grid, KeepsValuesExactlyAndResetsClean) {
         spt.store(0, 1, a);
         const std::optional<SPTAttrs> got = spt.find(0, 1);
         ASSERT_TRUE(got);
-        for (const auto& [want, have] : {std::pair(a.taDiffMeans, got->taDiffMeans), std::pair(a.taPVal, got->taPVal)}) {
+        const auto fields = {std::pair(a.taDiffMeans, got->taDiffMeans), std::pair(a.taPVal, got->taPVal)};
+        for (const auto& [want, have] : fields) {
             ASSERT_EQ(have.has_value(), want.has_value());
             if (want) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(*have), std::bit_cast<std::uint64_t>(*want));

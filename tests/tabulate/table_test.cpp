@@ -1,5 +1,6 @@
 #include "tabulate/table.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
@@ -31,7 +32,7 @@ TestAttrMaps emptyMaps(const Layout& layout) {
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = i;
     const std::size_t rowCount = layout.rowRefSeqs.size();
     return {std::vector<const core::MfrGeneId*>(rowCount),
-            Grid<STAttrs>(rowCount, samples.size(), samples), Grid<SPTAttrs>(rowCount, pairs.size(), pairs)};
+            Grid<STAttrs>(rowCount, samples.size(), samples), Grid<SPTAttrs>(rowCount, pairs.size(), pairs), {}};
 }
 
 TEST(WriteColumnNames, SampleAndPairCells) {
@@ -68,7 +69,7 @@ TEST(WriteOutput, ColumnsAGroupNeverFillsStayEmpty) {
     // The group fills only sample C and the pair (C, B); its maps hold no room for the rest.
     const Layout layout{{"A", "B", "C"}, {{"B", "A"}, {"C", "A"}, {"C", "B"}}, {core::RefSeq("R1")}};
     TestAttrMaps maps{std::vector<const core::MfrGeneId*>(1), Grid<STAttrs>(1, 3, {2}),
-                      Grid<SPTAttrs>(1, 3, {2})};
+                      Grid<SPTAttrs>(1, 3, {2}), {}};
     maps.refSeqMfrGeneIds[0] = &kG1;
     maps.refSeqSTAttrs.store(0, 2, {8.0, 5, 0});
     maps.refSeqSPTAttrs.store(0, 2, {1.75, 0.02});
@@ -81,7 +82,9 @@ TEST(WriteOutput, WideTableKeepsItsShape) {
     Layout layout;
     for (char c = 'a'; c < 'a' + 20; ++c) layout.sampleNames.push_back(std::string(1, c));
     for (std::size_t g = 0; g < 20; ++g) {
-        for (std::size_t l = 0; l < g; ++l) layout.columnPairs.push_back({layout.sampleNames[g], layout.sampleNames[l]});
+        for (std::size_t l = 0; l < g; ++l) {
+            layout.columnPairs.push_back({layout.sampleNames[g], layout.sampleNames[l]});
+        }
     }
     layout.rowRefSeqs = {core::RefSeq("R1"), core::RefSeq("R2"), core::RefSeq("R3")};
     TestAttrMaps maps = emptyMaps(layout);
