@@ -37,8 +37,10 @@ struct Edge {
 
 class ARGEdit {
 public:
+  // Insertion is the bulk of building a molecule, so it is kept inline in the caller.
+
   // Adds the next node; fails when the graph already holds kMaxNodes nodes.
-  NodeId InsertNode(Attr attr) {
+  [[gnu::always_inline]] NodeId InsertNode(Attr attr) {
     if (nodeAttrs_.size() >= kMaxNodes) failTooManyNodes();
     nodeAttrs_.push_back(attr);
     outs_.push_back(OutList{kNoEdge, 0});
@@ -49,7 +51,7 @@ public:
   // ordered pair must be new ("Bad param 2"); the to-node is not checked here, since a
   // caller that inserts both directions of a bond catches it on the reverse edge (a
   // dangling edge is refused when a Graph is built).
-  void InsertEdge(NodeId from, NodeId to, Attr attr) {
+  [[gnu::always_inline]] void InsertEdge(NodeId from, NodeId to, Attr attr) {
     if (from >= nodeAttrs_.size()) [[unlikely]] failBadParam(1, from);
     if (isRepeat(from, to)) [[unlikely]] failBadParam(2, to);
     OutList& outs = outs_[from];
