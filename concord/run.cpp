@@ -25,40 +25,72 @@ struct SpotFilter {
     }
 };
 
+// One side's test result file, read and then filtered. Both depend only on
+// the file, its platform and the spot filter, so a file that the next group
+// names again is taken over rather than read again.
+struct SideFile {
+    std::string path;
+    core::Platform platform;
+    core::ReadResults read;
+    std::optional<Tests> filtered;
+};
+using SideFileRef = std::shared_ptr<SideFile>;
+
 // Everything a pairing needs that depends only on its two files. Consecutive
 // pairings that name the same two files share one group, so each file is
 // read, filtered and restricted once per group rather than once per pairing;
 // every step is deterministic, so output and failures are unchanged.
 struct PairingGroup {
-    std::string path1, path2;
-    core::Platform platform1, platform2;
-    std::optional<core::ReadResults> read1, read2;  // read2 is empty when both sides are one file
+    SideFileRef file1, file2;  // one object when both sides are one file
     Side side1, side2;
     DirectionCounts counts{};
 
     bool serves(const Pairing& p) const {
-        return p.comparison1->scFilePath == path1 && p.comparison2->scFilePath == path2 &&
-               core::platformFromExp(p.comparison1->scExp) == platform1 &&
-               core::platformFromExp(p.comparison2->scExp) == platform2;
+        return p.comparison1->scFilePath == file1->path && p.comparison2->scFilePath == file2->path &&
+               core::platformFromExp(p.comparison1->scExp) == file1->platform &&
+               core::platformFromExp(p.comparison2->scExp) == file2->platform;
+    }
+    SideFileRef take(const std::string& path, const core::Platform& platform) const {
+        for (const SideFileRef& f : {file1, file2}) {
+            if (f->path == path && f->platform == platform) return f;
+        }
+        return nullptr;
     }
 };
 
+SideFileRef readSide(const std::string& path, const core::Platform& platform) {
+    return std::make_shared<SideFile>(SideFile{path, platform, core::readTestResults(platform, path), std::nullopt});
+}
+
+const Tests& filtered(SideFile& file, const SpotFilter& filter) {
+    if (!file.filtered) file.filtered = filter(file.read.tests);
+    return *file.filtered;
+}
+
+// Reads both files (taking over those of `previous` that it names again),
+// then filters both, in this order, and restricts them to their shared genes.
 std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter& filter,
-                                        const core::MfrRefSeqsMap* mapping) {
+                                        const core::MfrRefSeqsMap* mapping, std::unique_ptr<PairingGroup> previous) {
+    const std::string& path1 = pairing.comparison1->scFilePath;
+    const std::string& path2 = pairing.comparison2->scFilePath;
+    const core::Platform platform1 = core::platformFromExp(pairing.comparison1->scExp);
+    const core::Platform platform2 = core::platformFromExp(pairing.comparison2->scExp);
+    const bool oneFile = path1 == path2 && platform1 == platform2;
+
     auto g = std::make_unique<PairingGroup>();
-    g->path1 = pairing.comparison1->scFilePath;
-    g->path2 = pairing.comparison2->scFilePath;
-    g->platform1 = core::platformFromExp(pairing.comparison1->scExp);
-    g->platform2 = core::platformFromExp(pairing.comparison2->scExp);
-    const bool oneFile = g->path1 == g->path2 && g->platform1 == g->platform2;
+    if (previous) {
+        g->file1 = previous->take(path1, platform1);
+        if (!oneFile) g->file2 = previous->take(path2, platform2);
+        previous.reset();  // only the files still needed stay in memory
+    }
+    if (!g->file1) g->file1 = readSide(path1, platform1);
+    if (oneFile) g->file2 = g->file1;
+    if (!g->file2) g->file2 = readSide(path2, platform2);
+    const Tests& l1 = filtered(*g->file1, filter);
+    const Tests& l2 = filtered(*g->file2, filter);
+    const SharedGenes shared = restrictToSharedGenes(l1, platform1, l2, platform2, mapping);
 
-    g->read1 = core::readTestResults(g->platform1, g->path1);
-    if (!oneFile) g->read2 = core::readTestResults(g->platform2, g->path2);
-    const Tests l1 = filter(g->read1->tests);
-    const Tests l2 = oneFile ? l1 : filter(g->read2->tests);
-    const SharedGenes shared = restrictToSharedGenes(l1, g->platform1, l2, g->platform2, mapping);
-
-    GeneNumbering numbering(g->platform1 == g->platform2 ? nullptr : mapping);
+    GeneNumbering numbering(platform1 == platform2 ? nullptr : mapping);
     g->side1 = splitByDirection(shared.t1, numbering);
     g->side2 = splitByDirection(shared.t2, numbering);
     g->counts = {g->side1.up.genes.size(), g->side1.down.genes.size(), g->side2.up.genes.size(),
@@ -94,8 +126,7 @@ void runConcord(const std::vector<std::string>& args, core::Streams streams) {
     std::unique_ptr<PairingGroup> group;
     for (const Pairing& pairing : pairingsFor(line.mode, catalogue)) {
         if (!group || !group->serves(pairing)) {
-            group.reset();  // only one group's files in memory at a time
-            group = loadGroup(pairing, filter, opts.maybeMfrRefSeqsMapping());
+            group = loadGroup(pairing, filter, opts.maybeMfrRefSeqsMapping(), std::move(group));
         }
         const std::vector<GLOverlap> overlaps = balancedUpDownOverlaps(opts.maxSelLmt(), *pairing.measure1,
                                                                        group->side1, *pairing.measure2, group->side2);

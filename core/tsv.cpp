@@ -36,7 +36,7 @@ Table::Table(std::string content, const std::string& path) : buffer_(std::move(c
     const char* const base = buffer_.data();
     const auto size = static_cast<Offset>(buffer_.size());
     rowFirstCell_.reserve(size / 64 + 2);
-    cellStart_.reserve(size / 8 + 2);
+    cellStart_.reserve(size / 5 + 2);  // test result rows have a cell per 6 bytes or so
     if (size != 0) {
         rowFirstCell_.push_back(0);
         cellStart_.push_back(0);
