@@ -1,55 +1,106 @@
 #include "concord/gene_identity.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <map>
 
 #include "core/failure.hpp"
 
 namespace concord {
 namespace {
 
-RefSeqSet primaryRefSeqsOf(const core::MfrRefSeqsMap& mapping, const core::Tests& tests) {
-    RefSeqSet refSeqs;
-    for (const core::TestResult* test : tests) {
-        if (const core::RefSeq* r = primaryRefSeq(mapping, *test)) refSeqs.insert(*r);
+using Numbers = std::vector<std::optional<std::uint32_t>>;
+
+Numbers primaryNumbersOf(const PrimaryRefSeqs& mapping, const core::Tests& tests) {
+    Numbers numbers;
+    numbers.reserve(tests.size());
+    for (const core::TestResult* test : tests) numbers.push_back(mapping.of(*test));
+    return numbers;
+}
+
+// Dense numbers for spot ids: equal ids, equal numbers.
+class SpotNumbering {
+public:
+    std::uint32_t operator()(const core::SpotId& id) {
+        if (const std::optional<std::int64_t> small = id.asInt64()) {
+            return small_.try_emplace(*small, next()).first->second;
+        }
+        return large_.try_emplace(id, next()).first->second;
     }
-    return refSeqs;
+
+private:
+    // The number a new id would get; taken back when the id is known.
+    std::uint32_t next() const { return static_cast<std::uint32_t>(small_.size() + large_.size()); }
+
+    std::unordered_map<std::int64_t, std::uint32_t> small_;
+    std::map<core::SpotId, std::uint32_t> large_;
+};
+
+NumberedTests numberBySpot(core::Tests tests, SpotNumbering& numbering) {
+    NumberedTests numbered{std::move(tests), {}};
+    numbered.genes.reserve(numbered.tests.size());
+    for (const core::TestResult* test : numbered.tests) numbered.genes.push_back(numbering(test->spotId()));
+    return numbered;
 }
 
 }  // namespace
 
-const core::RefSeq* primaryRefSeq(const core::MfrRefSeqsMap& mapping, const core::TestResult& test) {
-    const std::vector<core::RefSeq>& refSeqs = core::refSeqsWith(mapping, test);
-    return refSeqs.empty() ? nullptr : &refSeqs.front();
+PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
+    // Number the distinct primary reference sequences in text order.
+    std::map<std::string_view, std::uint32_t> byText;
+    for (const auto& [key, refSeqs] : mapping) {
+        if (!refSeqs.empty()) byText.emplace(refSeqs.front().text(), 0);
+    }
+    for (auto& [text, number] : byText) number = static_cast<std::uint32_t>(refSeqs_.size()), refSeqs_.push_back(nullptr);
+    numbers_.reserve(mapping.size());
+    for (const auto& [key, refSeqs] : mapping) {
+        if (refSeqs.empty()) continue;
+        const std::uint32_t number = byText.at(refSeqs.front().text());
+        refSeqs_[number] = &refSeqs.front();
+        numbers_.emplace(Key{key.first.text(), key.second.text()}, number);
+    }
 }
 
-RefSeqSet commonPrimaryRefSeqs(const core::MfrRefSeqsMap& mapping, const core::Tests& a, const core::Tests& b) {
-    const RefSeqSet setA = primaryRefSeqsOf(mapping, a);
-    const RefSeqSet setB = primaryRefSeqsOf(mapping, b);
-    RefSeqSet common;
-    std::set_intersection(setA.begin(), setA.end(), setB.begin(), setB.end(), std::inserter(common, common.end()));
-    return common;
+std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
+    const auto it = numbers_.find(Key{test.platformId().text(), test.geneIdMfrText()});
+    return it == numbers_.end() ? std::nullopt : std::optional(it->second);
 }
 
-core::Tests testsWithPrimaryRefSeqIn(const RefSeqSet& refSeqs, const core::MfrRefSeqsMap& mapping,
-                                     const core::Tests& tests) {
-    core::Tests kept;
-    for (const core::TestResult* test : tests) {
-        const core::RefSeq* r = primaryRefSeq(mapping, *test);
-        if (r != nullptr && refSeqs.contains(*r)) kept.push_back(test);
+std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const Numbers& a, const Numbers& b) {
+    std::vector<bool> inA(mapping.size()), shared(mapping.size());
+    for (const auto& n : a) {
+        if (n) inA[*n] = true;
+    }
+    for (const auto& n : b) {
+        if (n && inA[*n]) shared[*n] = true;
+    }
+    return shared;
+}
+
+NumberedTests testsWithPrimaryRefSeqIn(const std::vector<bool>& shared, const core::Tests& tests, const Numbers& numbers) {
+    NumberedTests kept;
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        if (numbers[i] && shared[*numbers[i]]) {
+            kept.tests.push_back(tests[i]);
+            kept.genes.push_back(*numbers[i]);
+        }
     }
     return kept;
 }
 
 SharedGenes restrictToSharedGenes(const core::Tests& l1, const core::Platform& platform1, const core::Tests& l2,
-                                  const core::Platform& platform2, const core::MfrRefSeqsMap* mapping) {
+                                  const core::Platform& platform2, const PrimaryRefSeqs* mapping) {
     if (platform1 == platform2) {
         const core::SpotIdSet shared = core::commonSpotIds(l1, l2);
-        return {core::testsWithSpotIdsIn(shared, l1), core::testsWithSpotIdsIn(shared, l2)};
+        SpotNumbering numbering;
+        NumberedTests t1 = numberBySpot(core::testsWithSpotIdsIn(shared, l1), numbering);
+        NumberedTests t2 = numberBySpot(core::testsWithSpotIdsIn(shared, l2), numbering);
+        return {std::move(t1), std::move(t2)};
     }
     if (mapping == nullptr) throw core::Failure("comparisons of different platforms need a mapping file");
-    const RefSeqSet shared = commonPrimaryRefSeqs(*mapping, l1, l2);
-    return {testsWithPrimaryRefSeqIn(shared, *mapping, l1), testsWithPrimaryRefSeqIn(shared, *mapping, l2)};
+    const Numbers n1 = primaryNumbersOf(*mapping, l1);
+    const Numbers n2 = primaryNumbersOf(*mapping, l2);
+    const std::vector<bool> shared = commonPrimaryRefSeqs(*mapping, n1, n2);
+    return {testsWithPrimaryRefSeqIn(shared, l1, n1), testsWithPrimaryRefSeqIn(shared, l2, n2)};
 }
 
 }  // namespace concord

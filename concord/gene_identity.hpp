@@ -1,32 +1,70 @@
 // Which genes two sides of a pairing share: spots by id within a platform,
-// primary reference sequences across platforms.
+// primary reference sequences across platforms. The restriction also
+// numbers the genes it keeps, so that later steps compare small integers.
 #pragma once
 
-#include <set>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/refseq_mapping.hpp"
 #include "core/test_filters.hpp"
 
 namespace concord {
 
-// The first reference sequence the mapping lists for the test's spot, or
-// nullptr when it has none.
-const core::RefSeq* primaryRefSeq(const core::MfrRefSeqsMap& mapping, const core::TestResult& test);
+// The primary reference sequence of each (platform, manufacturer gene id)
+// of a mapping: the first that refSeqsWith lists, that is the one of the
+// last mapping row naming them. Each distinct primary reference sequence
+// has a number; the index is built once per run and hashed, since a
+// cross-platform pairing looks up every test.
+class PrimaryRefSeqs {
+public:
+    explicit PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping);
+    // The number of the test's primary reference sequence; none when the
+    // test's spot has no reference sequence.
+    std::optional<std::uint32_t> of(const core::TestResult& test) const;
+    const core::RefSeq& refSeq(std::uint32_t number) const { return *refSeqs_[number]; }
+    std::size_t size() const { return refSeqs_.size(); }
 
-using RefSeqSet = std::set<core::RefSeq>;
-RefSeqSet commonPrimaryRefSeqs(const core::MfrRefSeqsMap& mapping, const core::Tests& a, const core::Tests& b);
-core::Tests testsWithPrimaryRefSeqIn(const RefSeqSet& refSeqs, const core::MfrRefSeqsMap& mapping,
-                                     const core::Tests& tests);
+private:
+    using Key = std::pair<std::string_view, std::string_view>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            const std::size_t h = std::hash<std::string_view>()(k.first);
+            return h ^ (std::hash<std::string_view>()(k.second) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+        }
+    };
+    std::unordered_map<Key, std::uint32_t, KeyHash> numbers_;  // views into the mapping
+    std::vector<const core::RefSeq*> refSeqs_;                 // by number, in text order
+};
+
+// A list of tests with the gene number of each.
+struct NumberedTests {
+    core::Tests tests;
+    std::vector<std::uint32_t> genes;
+};
+
+// The primary reference sequence numbers present on both sides, as a mark per number.
+std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const std::vector<std::optional<std::uint32_t>>& a,
+                                       const std::vector<std::optional<std::uint32_t>>& b);
+// The tests whose primary reference sequence is marked, in input order.
+NumberedTests testsWithPrimaryRefSeqIn(const std::vector<bool>& shared, const core::Tests& tests,
+                                       const std::vector<std::optional<std::uint32_t>>& numbers);
 
 struct SharedGenes {
-    core::Tests t1;
-    core::Tests t2;
+    NumberedTests t1;
+    NumberedTests t2;
 };
 
 // Restricts two filtered lists to the genes both contain, keeping each
-// list's order. `mapping` is needed only when the platforms differ.
+// list's order, and numbers the genes alike on both sides (equal spot ids,
+// or equal primary reference sequences, get equal numbers). `mapping` is
+// needed only when the platforms differ.
 SharedGenes restrictToSharedGenes(const core::Tests& l1, const core::Platform& platform1, const core::Tests& l2,
-                                  const core::Platform& platform2, const core::MfrRefSeqsMap* mapping);
+                                  const core::Platform& platform2, const PrimaryRefSeqs* mapping);
 
 }  // namespace concord

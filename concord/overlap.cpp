@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "concord/gene_identity.hpp"
 #include "core/test_filters.hpp"
 
 namespace concord {
@@ -12,38 +11,29 @@ namespace {
 // The gene numbers of the first n entries of a measure's ranking of `list`.
 std::vector<std::uint32_t> rankedGenes(const core::SigMeasure& measure, const GeneList& list, std::size_t n,
                                        std::size_t& length) {
-    const std::vector<std::uint32_t> ranked = core::rankScores(measure, list.scores);
+    const std::vector<std::uint32_t> ranked = list.ranked(measure);
     length = ranked.size();
     std::vector<std::uint32_t> genes(std::min(n, ranked.size()));
     for (std::size_t i = 0; i < genes.size(); ++i) genes[i] = list.genes[ranked[i]];
     return genes;
 }
 
-void append(GeneList& list, const core::TestResult& test, GeneNumbering& numbering) {
+void append(GeneList& list, const core::TestResult& test, std::uint32_t gene) {
     list.scores.push_back(core::TestScores::of(test));
-    list.genes.push_back(numbering(test));
+    list.genes.push_back(gene);
 }
 
 }  // namespace
 
-std::uint32_t GeneNumbering::operator()(const core::TestResult& test) {
-    if (mapping_ != nullptr) {
-        // Every test here has a primary reference sequence: the restriction kept only those.
-        const auto [it, inserted] = byRefSeq_.try_emplace(primaryRefSeq(*mapping_, test)->text(), count_);
-        return numberOf(it->second, inserted);
+std::vector<std::uint32_t> GeneList::ranked(const core::SigMeasure& measure) const {
+    const auto slot = static_cast<std::size_t>(measure.smTestOrdering);
+    if (!presortTried_[slot]) {
+        presorted_[slot] = core::presortScores(measure.smTestOrdering, scores);
+        presortTried_[slot] = true;
     }
-    const core::SpotId& id = test.spotId();
-    if (const std::optional<std::int64_t> small = id.asInt64()) {
-        const auto [it, inserted] = bySmallSpotId_.try_emplace(*small, count_);
-        return numberOf(it->second, inserted);
-    }
-    const auto [it, inserted] = byLargeSpotId_.try_emplace(id, count_);
-    return numberOf(it->second, inserted);
-}
-
-std::uint32_t GeneNumbering::numberOf(std::uint32_t& slot, bool inserted) {
-    if (inserted) ++count_;
-    return slot;
+    // Keys that are not a number leave no shared order: rank directly.
+    return presorted_[slot] ? core::rankPresorted(measure, *presorted_[slot], scores)
+                            : core::rankScores(measure, scores);
 }
 
 std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uint32_t>& a,
@@ -68,13 +58,14 @@ std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uin
     return counts;
 }
 
-Side splitByDirection(const core::Tests& tests, GeneNumbering& numbering) {
+Side splitByDirection(const NumberedTests& numbered) {
     Side side;
-    for (const core::TestResult* test : tests) {
-        if (core::isUpRegulated(*test)) {
-            append(side.up, *test, numbering);
-        } else if (core::isDownRegulated(*test)) {
-            append(side.down, *test, numbering);
+    for (std::size_t i = 0; i < numbered.tests.size(); ++i) {
+        const core::TestResult& test = *numbered.tests[i];
+        if (core::isUpRegulated(test)) {
+            append(side.up, test, numbered.genes[i]);
+        } else if (core::isDownRegulated(test)) {
+            append(side.down, test, numbered.genes[i]);
         }
     }
     return side;

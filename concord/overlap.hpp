@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string_view>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
+#include "concord/gene_identity.hpp"
 #include "concord/options.hpp"
 #include "core/sig_measure.hpp"
 
@@ -23,25 +22,6 @@ struct GLOverlap {
     friend bool operator==(const GLOverlap&, const GLOverlap&) = default;
 };
 
-// Dense gene numbers for the tests of a pairing: tests with the same gene
-// key (spot id on one platform, primary reference sequence across
-// platforms) get the same number, on both sides.
-class GeneNumbering {
-public:
-    // Numbers by spot id when `mapping` is null, else by primary reference sequence.
-    explicit GeneNumbering(const core::MfrRefSeqsMap* mapping) : mapping_(mapping) {}
-    std::uint32_t operator()(const core::TestResult& test);
-
-private:
-    std::uint32_t numberOf(std::uint32_t& slot, bool inserted);
-
-    const core::MfrRefSeqsMap* mapping_;
-    std::uint32_t count_ = 0;
-    std::unordered_map<std::int64_t, std::uint32_t> bySmallSpotId_;
-    std::map<core::SpotId, std::uint32_t> byLargeSpotId_;
-    std::unordered_map<std::string_view, std::uint32_t> byRefSeq_;
-};
-
 // Running counts c_1..c_n of keys shared by the first i keys of a and of b,
 // by the step rule (a repeated key is found again in the other side's set).
 std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uint32_t>& a,
@@ -52,12 +32,20 @@ std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uin
 struct GeneList {
     std::vector<core::TestScores> scores;
     std::vector<std::uint32_t> genes;
+
+    // The measure's ranking, as positions in the list. The whole list is
+    // sorted once per ordering and each measure takes its part of it.
+    std::vector<std::uint32_t> ranked(const core::SigMeasure& measure) const;
+
+private:
+    mutable std::optional<std::vector<std::uint32_t>> presorted_[2];  // by TestOrdering
+    mutable bool presortTried_[2] = {false, false};
 };
 struct Side {
     GeneList up;
     GeneList down;
 };
-Side splitByDirection(const core::Tests& tests, GeneNumbering& numbering);
+Side splitByDirection(const NumberedTests& tests);
 
 // The overlaps for n = 1..N, N the least of the four ranked lists' lengths and the limit.
 std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,

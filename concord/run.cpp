@@ -42,7 +42,7 @@ using SideFileRef = std::shared_ptr<SideFile>;
 // every step is deterministic, so output and failures are unchanged.
 struct PairingGroup {
     SideFileRef file1, file2;  // one object when both sides are one file
-    Side side1, side2;
+    std::shared_ptr<const Side> side1, side2;  // likewise, so rankings are shared
     DirectionCounts counts{};
 
     bool serves(const Pairing& p) const {
@@ -70,7 +70,7 @@ const Tests& filtered(SideFile& file, const SpotFilter& filter) {
 // Reads both files (taking over those of `previous` that it names again),
 // then filters both, in this order, and restricts them to their shared genes.
 std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter& filter,
-                                        const core::MfrRefSeqsMap* mapping, std::unique_ptr<PairingGroup> previous) {
+                                        const PrimaryRefSeqs* mapping, std::unique_ptr<PairingGroup> previous) {
     const std::string& path1 = pairing.comparison1->scFilePath;
     const std::string& path2 = pairing.comparison2->scFilePath;
     const core::Platform platform1 = core::platformFromExp(pairing.comparison1->scExp);
@@ -90,11 +90,10 @@ std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter
     const Tests& l2 = filtered(*g->file2, filter);
     const SharedGenes shared = restrictToSharedGenes(l1, platform1, l2, platform2, mapping);
 
-    GeneNumbering numbering(platform1 == platform2 ? nullptr : mapping);
-    g->side1 = splitByDirection(shared.t1, numbering);
-    g->side2 = splitByDirection(shared.t2, numbering);
-    g->counts = {g->side1.up.genes.size(), g->side1.down.genes.size(), g->side2.up.genes.size(),
-                 g->side2.down.genes.size()};
+    g->side1 = std::make_shared<const Side>(splitByDirection(shared.t1));
+    g->side2 = oneFile ? g->side1 : std::make_shared<const Side>(splitByDirection(shared.t2));
+    g->counts = {g->side1->up.genes.size(), g->side1->down.genes.size(), g->side2->up.genes.size(),
+                 g->side2->down.genes.size()};
     return g;
 }
 
@@ -123,13 +122,15 @@ void runConcord(const std::vector<std::string>& args, core::Streams streams) {
     writeHeader(streams.out);
 
     const Opts opts(line.selectionLimit, mapping ? &*mapping : nullptr);
+    std::optional<PrimaryRefSeqs> primaryRefSeqs;
+    if (mapping) primaryRefSeqs.emplace(*mapping);
     std::unique_ptr<PairingGroup> group;
     for (const Pairing& pairing : pairingsFor(line.mode, catalogue)) {
         if (!group || !group->serves(pairing)) {
-            group = loadGroup(pairing, filter, opts.maybeMfrRefSeqsMapping(), std::move(group));
+            group = loadGroup(pairing, filter, primaryRefSeqs ? &*primaryRefSeqs : nullptr, std::move(group));
         }
         const std::vector<GLOverlap> overlaps = balancedUpDownOverlaps(opts.maxSelLmt(), *pairing.measure1,
-                                                                       group->side1, *pairing.measure2, group->side2);
+                                                                       *group->side1, *pairing.measure2, *group->side2);
         writeOverlaps(streams.out, streams.err, pairing, group->counts, overlaps);
     }
 }

@@ -39,11 +39,11 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
     // the last row of the file comes first.
     MfrRefSeqsMap map = foldMappingFileEntries(
         [](const MappingEntry& e, MfrRefSeqsMap acc) {
-            auto it = acc.find(MfrKeyLess::Texts{e.platform, e.mfrGeneId});
-            if (it == acc.end()) {
-                it = acc.emplace(std::pair(Platform(std::string(e.platform)), MfrGeneId(std::string(e.mfrGeneId))),
-                                 std::vector<RefSeq>{})
-                         .first;
+            const MfrKeyLess::Texts key{e.platform, e.mfrGeneId};
+            auto it = acc.lower_bound(key);
+            if (it == acc.end() || acc.key_comp()(key, it->first)) {
+                it = acc.emplace_hint(it, std::pair(Platform(std::string(e.platform)), MfrGeneId(std::string(e.mfrGeneId))),
+                                      std::vector<RefSeq>{});
             }
             it->second.emplace_back(std::string(e.refSeq));
             return acc;

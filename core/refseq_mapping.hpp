@@ -45,10 +45,15 @@ struct MfrKeyLess {
     using is_transparent = void;
     using Key = std::pair<Platform, MfrGeneId>;
     using Texts = std::pair<std::string_view, std::string_view>;
-    static Texts texts(const Key& k) { return {k.first.text(), k.second.text()}; }
+    static Texts texts(const Key& k) { return {k.first.text(), k.second.text()}; }  // views, no copies
     static const Texts& texts(const Texts& t) { return t; }
     template <class A, class B>
-    bool operator()(const A& a, const B& b) const { return texts(a) < texts(b); }
+    bool operator()(const A& a, const B& b) const {
+        const Texts& x = texts(a);
+        const Texts& y = texts(b);
+        const int first = x.first.compare(y.first);
+        return first != 0 ? first < 0 : x.second < y.second;
+    }
 };
 
 // (RefSeq, Platform) -> the id of the last entry for them.

@@ -49,6 +49,13 @@ std::vector<SigMeasure> buildMeasures() {
     return measures;
 }
 
+std::vector<std::uint32_t> sortedIndices(TestOrdering ordering, std::vector<Keyed>& keyed) {
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return keyBefore(ordering, a, b); });
+    std::vector<std::uint32_t> ranked(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) ranked[i] = keyed[i].index;
+    return ranked;
+}
+
 }  // namespace
 
 const std::vector<double> pValCutoffs = {0.01, 0.05};
@@ -68,10 +75,25 @@ std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const
     for (std::uint32_t i = 0; i < scores.size(); ++i) {
         if (measure.smTestFilter(scores[i])) keyed.push_back(keyOf(measure.smTestOrdering, scores[i], i));
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const Keyed& a, const Keyed& b) { return keyBefore(measure.smTestOrdering, a, b); });
-    std::vector<std::uint32_t> ranked(keyed.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i) ranked[i] = keyed[i].index;
+    return sortedIndices(measure.smTestOrdering, keyed);
+}
+
+std::optional<std::vector<std::uint32_t>> presortScores(TestOrdering ordering, std::span<const TestScores> scores) {
+    std::vector<Keyed> keyed;
+    for (std::uint32_t i = 0; i < scores.size(); ++i) {
+        if (ordering == TestOrdering::byFoldChange && !scores[i].hasMeans()) continue;
+        keyed.push_back(keyOf(ordering, scores[i], i));
+        if (keyed.back().present && std::isnan(keyed.back().key)) return std::nullopt;
+    }
+    return sortedIndices(ordering, keyed);
+}
+
+std::vector<std::uint32_t> rankPresorted(const SigMeasure& measure, const std::vector<std::uint32_t>& presorted,
+                                         std::span<const TestScores> scores) {
+    std::vector<std::uint32_t> ranked;
+    for (const std::uint32_t i : presorted) {
+        if (measure.smTestFilter(scores[i])) ranked.push_back(i);
+    }
     return ranked;
 }
 

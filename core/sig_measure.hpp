@@ -51,4 +51,14 @@ std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const
 // The same over tests.
 Tests rankTests(const SigMeasure& measure, const Tests& tests);
 
+// Every entry that `ordering` can rank (all for byPValue, those with both
+// means for byFoldChange), stably sorted; no value when a key is not a
+// number. Measures that share an ordering rank subsets of this list, and a
+// stable sort of a subset is that subset in the order of the sorted whole,
+// so rankPresorted gives what rankScores gives, one sort for many measures.
+// (Keys that are not a number break that rule, hence no value for them.)
+std::optional<std::vector<std::uint32_t>> presortScores(TestOrdering ordering, std::span<const TestScores> scores);
+std::vector<std::uint32_t> rankPresorted(const SigMeasure& measure, const std::vector<std::uint32_t>& presorted,
+                                         std::span<const TestScores> scores);
+
 }  // namespace core

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "core/failure.hpp"
 #include "core/sig_measure.hpp"
 #include "core/test_filters.hpp"
@@ -135,6 +138,36 @@ TEST(SignificanceMeasures, RankStablyByTheirOrdering) {
     // |d| = 0.5, 3, 2, 2, 2: ties keep their input order.
     EXPECT_EQ(spotsOf(rankTests(measureNamed("fc"), byFc.tests())), (Spots{"2", "3", "4", "5", "1"}));
     EXPECT_TRUE(rankTests(measureNamed("fc"), {}).empty());
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+// One sort per ordering, filtered per measure, must give each measure's own
+// ranking: random lists with many ties and absent values.
+TEST(SignificanceMeasures, PresortedRankingEqualsDirectRanking) {
+    std::mt19937 rng(0x5eed);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const auto value = [&](double scale) -> std::optional<double> {
+        const int r = pick(rng);
+        if (r == 0) return std::nullopt;
+        return scale * (r % 5);  // few distinct values: many ties
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<TestScores> scores(static_cast<std::size_t>(pick(rng) * 7));
+        for (TestScores& s : scores) s = {value(0.01), value(0.5), value(0.5)};
+        for (const SigMeasure& m : significanceMeasures()) {
+            const auto presorted = presortScores(m.smTestOrdering, scores);
+            ASSERT_TRUE(presorted);
+            EXPECT_EQ(rankPresorted(m, *presorted, scores), rankScores(m, scores)) << m.smName << " round " << round;
+        }
+    }
+    const std::vector<TestScores> withNaN = {{0.1, 1.0, 2.0}, {std::nan(""), 1.0, 2.0}};
+    EXPECT_FALSE(presortScores(TestOrdering::byPValue, withNaN));
+    EXPECT_TRUE(presortScores(TestOrdering::byFoldChange, withNaN));
 }
 
 }  // namespace

@@ -7,11 +7,14 @@ import java.util.List;
 /**
  * Ten thousand calls in one JVM, one in ten of them failing part-way through a long
  * target list: resident memory must stay flat, or the library keeps something a call
- * should have let go of (a text, an int array, a graph, a local reference).
+ * should have let go of (a text, an int array, a graph, a local reference). A leak grows
+ * memory in every part of the run alike; the JVM's own one-off growth (a late JIT
+ * compilation) shows in one part only, so the least growth of the parts is what counts.
  */
 public final class LeakCheck {
     static final int CALLS = 10_000;
-    static final long ALLOWED_GROWTH_KB = 2048;
+    static final int PARTS = 4;
+    static final long ALLOWED_GROWTH_KB = 128;  // per part of 2,500 calls: a leak of 64 bytes a call shows
 
     static long residentKb() throws Exception {
         for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
@@ -51,11 +54,11 @@ public final class LeakCheck {
         ((String[]) faulty.get(2)[6])[62] = "2";  // second-atom list shorter than the bond count
         faulty.add(Mol.args(Mol.of("6,6", "1", "3", "1"), targets));
 
-        long before = 0;
-        for (int i = -1000; i < CALLS; i++) {
-            if (i == 0) {
+        long[] resident = new long[PARTS + 1];
+        for (int i = -2000; i < CALLS; i++) {
+            if (i >= 0 && i % (CALLS / PARTS) == 0) {
                 System.gc();
-                before = residentKb();
+                resident[i / (CALLS / PARTS)] = residentKb();
             }
             if (i % 10 == 9) {
                 try {
@@ -69,10 +72,12 @@ public final class LeakCheck {
             }
         }
         System.gc();
-        long after = residentKb();
-        boolean ok = after - before <= ALLOWED_GROWTH_KB;
-        System.out.println("leak check: resident " + before + " kB before " + CALLS + " calls, " + after
-                + " kB after (growth allowed: " + ALLOWED_GROWTH_KB + " kB)");
+        resident[PARTS] = residentKb();
+        long growth = Long.MAX_VALUE;
+        for (int p = 0; p < PARTS; p++) growth = Math.min(growth, resident[p + 1] - resident[p]);
+        boolean ok = growth <= ALLOWED_GROWTH_KB;
+        System.out.println("leak check: resident kB every " + CALLS / PARTS + " calls " + Arrays.toString(resident)
+                + ", least growth " + growth + " kB (allowed " + ALLOWED_GROWTH_KB + ")");
         System.out.println("graphmatch leak check: " + (ok ? "1 passed, 0 failed" : "0 passed, 1 failed"));
         System.exit(ok ? 0 : 1);
     }
