@@ -9,16 +9,16 @@ namespace core {
 namespace {
 
 // An entry's sort key under an ordering, read once before sorting.
-struct Keyed {
-    bool present;
+struct Keyed {  // 16 bytes: sorting moves these around
     double key;
     std::uint32_t index;
+    bool present;
 };
 
 Keyed keyOf(TestOrdering ordering, const TestScores& s, std::uint32_t index) {
-    if (ordering == TestOrdering::byPValue) return {s.pVal.has_value(), s.pVal.value_or(0.0), index};
+    if (ordering == TestOrdering::byPValue) return {s.pVal.value_or(0.0), index, s.pVal.has_value()};
     // The measures' filters guarantee both means for this ordering.
-    return {true, std::fabs(*s.meanGrp1 - *s.meanGrp2), index};
+    return {std::fabs(*s.meanGrp1 - *s.meanGrp2), index, true};
 }
 
 bool keyBefore(TestOrdering ordering, const Keyed& a, const Keyed& b) {

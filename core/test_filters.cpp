@@ -16,12 +16,18 @@ bool groupPasses(const std::optional<std::int32_t>& flags, const TestResult& tes
 }
 
 SpotIdSet spotIdsOf(const Tests& tests) {
-    SpotIdSet ids;
-    for (const TestResult* test : tests) ids.insert(test->spotId());
-    return ids;
+    std::vector<SpotId> ids;
+    ids.reserve(tests.size());
+    for (const TestResult* test : tests) ids.push_back(test->spotId());
+    return SpotIdSet(std::move(ids));
 }
 
 }  // namespace
+
+SpotIdSet::SpotIdSet(std::vector<SpotId> ids) : ids_(std::move(ids)) {
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+}
 
 std::optional<double> diffMeans(const TestResult& test) {
     const std::optional<double> m1 = test.meanGrp1();
@@ -82,10 +88,9 @@ Tests testsWithSpotIdsIn(const SpotIdSet& spotIds, const Tests& tests) {
 SpotIdSet commonSpotIds(const Tests& a, const Tests& b) {
     const SpotIdSet idsA = spotIdsOf(a);
     const SpotIdSet idsB = spotIdsOf(b);
-    SpotIdSet common;
-    std::set_intersection(idsA.begin(), idsA.end(), idsB.begin(), idsB.end(),
-                          std::inserter(common, common.end()));
-    return common;
+    std::vector<SpotId> common;
+    std::set_intersection(idsA.begin(), idsA.end(), idsB.begin(), idsB.end(), std::back_inserter(common));
+    return SpotIdSet(std::move(common));
 }
 
 }  // namespace core

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <optional>
-#include <set>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "core/test_result.hpp"
 
@@ -23,7 +25,26 @@ Tests majorityFlaggedEliminator(const Tests& tests);
 // mean intensities.
 Tests intensityBelowQuantileEliminator(double q, const Tests& tests);
 
-using SpotIdSet = std::set<SpotId>;
+// An ordered set of spot ids kept as a sorted vector without repeats:
+// logarithmic membership tests, and built by one sort rather than node by
+// node, which matters for sets of tens of thousands of spots per pairing.
+class SpotIdSet {
+public:
+    SpotIdSet() = default;
+    SpotIdSet(std::initializer_list<SpotId> ids) : SpotIdSet(std::vector<SpotId>(ids)) {}
+    explicit SpotIdSet(std::vector<SpotId> ids);
+
+    bool contains(const SpotId& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    bool empty() const { return ids_.empty(); }
+    std::size_t size() const { return ids_.size(); }
+    auto begin() const { return ids_.begin(); }
+    auto end() const { return ids_.end(); }
+    friend bool operator==(const SpotIdSet&, const SpotIdSet&) = default;
+
+private:
+    std::vector<SpotId> ids_;  // ascending, no repeats
+};
+
 Tests testsWithSpotIdsIn(const SpotIdSet& spotIds, const Tests& tests);
 SpotIdSet commonSpotIds(const Tests& a, const Tests& b);
 

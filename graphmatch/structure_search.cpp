@@ -132,7 +132,6 @@ jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
     const Text<jchar> first = texts.first.readElement(env, a.targetBondFirst, i, "targetBondFirst");
     const Text<jchar> second = texts.second.readElement(env, a.targetBondSecond, i, "targetBondSecond");
     const Text<jchar> types = texts.types.readElement(env, a.targetBondTypes, i, "targetBondTypes");
-    const LocalRef<jstring> id = stringElement(env, a.targetIds, i, "targetIds");
 
     targetEdit.clear();
     BuildMolecule(atomCounts[static_cast<std::size_t>(i)], bondCounts[static_cast<std::size_t>(i)], atoms, first,
@@ -142,10 +141,9 @@ jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
       targetGraph.assign(targetEdit);
       search.run(targetGraph, StopAtFirst, &found);
     }
-    if (found) {
-      env->SetObjectArrayElement(result.get(), i, id.get());
-      checkJava(env);
-    }
+    // The id is only fetched for a target that contains the query: it is not read
+    // otherwise. Storing a String into the String array raises nothing.
+    if (found) env->SetObjectArrayElement(result.get(), i, stringElement(env, a.targetIds, i, "targetIds").get());
   }
   bondCounts.release();
   atomCounts.release();

@@ -66,6 +66,9 @@ public final class StructureSearchTest {
         String[] r = Mol.search(CC, new String[] {x1, x2, "Y"}, RING3, RING3, Mol.atoms("8"));
         check("equal ids keep their own element", r[0] == x1 && r[1] == x2 && r[2].equals("-1"), Arrays.toString(r));
 
+        r = Mol.search(CC, new String[] {null, "t1"}, Mol.atoms("8"), CC);
+        check("an id is read only for a match", Arrays.equals(r, new String[] {"-1", "t1"}), Arrays.toString(r));
+
         r = Mol.search(Mol.atoms("9"), RING3, CC, RING3);
         check("one shared -1", r[0].equals("-1") && r[0] == r[1] && r[1] == r[2], Arrays.toString(r));
 
