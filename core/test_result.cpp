@@ -35,19 +35,25 @@ std::string_view TestResult::cell(std::size_t column) const {
 std::optional<double> TestResult::real(RealField field) const {
     const unsigned bit = 1u << field;
     if (!(converted_ & bit)) {
-        reals_[field] = toNum<double>(cell(kRealColumn[field]));
+        if (const std::optional<double> value = toNum<double>(cell(kRealColumn[field]))) {
+            reals_[field] = *value;
+            present_ |= bit;
+        }
         converted_ |= bit;
     }
-    return reals_[field];
+    return present_ & bit ? std::optional(reals_[field]) : std::nullopt;
 }
 
 std::optional<std::int32_t> TestResult::optionalInt(IntField field) const {
     const unsigned bit = 1u << (static_cast<int>(kRealFields) + static_cast<int>(field));
     if (!(converted_ & bit)) {
-        ints_[field] = toNum<std::int32_t>(cell(kIntColumn[field]));
+        if (const std::optional<std::int32_t> value = toNum<std::int32_t>(cell(kIntColumn[field]))) {
+            ints_[field] = *value;
+            present_ |= bit;
+        }
         converted_ |= bit;
     }
-    return ints_[field];
+    return present_ & bit ? std::optional(ints_[field]) : std::nullopt;
 }
 
 std::int32_t TestResult::requiredInt(IntField field) const {

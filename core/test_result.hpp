@@ -58,10 +58,13 @@ private:
 
     Row row_;
     const Platform* platform_;
+    // The memo, packed (a file holds tens of thousands of records): a value
+    // slot per field, a bit per field converted and a bit per value present.
     mutable bool widthChecked_ = false;
     mutable std::uint16_t converted_ = 0;  // bit per RealField, then per IntField, then spot id
-    mutable std::optional<double> reals_[kRealFields];
-    mutable std::optional<std::int32_t> ints_[kIntFields];
+    mutable std::uint16_t present_ = 0;    // the same bits: the conversion gave a value
+    mutable double reals_[kRealFields] = {};
+    mutable std::int32_t ints_[kIntFields] = {};
     mutable std::optional<SpotId> spotId_;
 };
 

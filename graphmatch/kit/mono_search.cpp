@@ -30,8 +30,9 @@ struct InEdges {
   }
 };
 
-// Most edges to the placed nodes first, then highest degree, then lowest number.
-std::vector<NodeId> planOrder(const Graph& q, const InEdges& in) {
+// Most edges to the placed nodes first, then highest degree, then lowest number. The
+// depth at which each connected component starts goes to `starts`.
+std::vector<NodeId> planOrder(const Graph& q, const InEdges& in, std::vector<std::uint32_t>& starts) {
   const std::size_t n = q.nodeCount();
   std::vector<std::uint32_t> degree(n), links(n, 0);
   std::vector<std::uint8_t> placed(n, 0);
@@ -61,6 +62,7 @@ std::vector<NodeId> planOrder(const Graph& q, const InEdges& in) {
     if (pick < 0) {  // a new connected component: start from its highest degree
       while (placed[byDegree[nextByDegree]]) ++nextByDegree;
       pick = byDegree[nextByDegree];
+      starts.push_back(static_cast<std::uint32_t>(order.size()));
     }
     const auto u = static_cast<NodeId>(pick);
     placed[u] = 1;
@@ -75,7 +77,7 @@ std::vector<NodeId> planOrder(const Graph& q, const InEdges& in) {
 
 MonoSearch::MonoSearch(const Graph& query) : query_(query) {
   const InEdges in(query);
-  order_ = planOrder(query, in);
+  order_ = planOrder(query, in, componentStarts_);
   std::vector<std::uint32_t> depthOf(query.nodeCount());
   for (std::size_t d = 0; d < order_.size(); ++d) depthOf[order_[d]] = static_cast<std::uint32_t>(d);
 
@@ -116,19 +118,37 @@ bool MonoSearch::run(const Graph& target, MatchVisitor visitor, void* usr) {
   cursor_.resize(n);
   end_.resize(n);
   if (used_.size() < target.nodeCount()) used_.resize(target.nodeCount(), 0);  // all clear between runs
-  std::size_t d = 0;
-  cursor_[0] = 0;  // the first node never has a parent: every target node is a candidate
-  end_[0] = static_cast<std::uint32_t>(target.nodeCount());
+  // With several components, the whole search tries every placement of the earlier
+  // components before it finds that a later one fits nowhere, which takes exponential
+  // time (eight small fragments against a target of thirty atoms ran for hours). So
+  // each component must first fit on its own; only then are they placed together.
+  if (componentStarts_.size() > 1) {
+    for (std::size_t c = 0; c < componentStarts_.size(); ++c) {
+      const std::size_t last = c + 1 < componentStarts_.size() ? componentStarts_[c + 1] : n;
+      if (!search(componentStarts_[c], last, target, nullptr, nullptr)) return false;
+    }
+  }
+  return search(0, n, target, visitor, usr);
+}
+
+// Backtracks over depths [first, last): the nodes of whole components, so that no step
+// refers to a depth outside the range. Without a visitor, stops at the first map.
+bool MonoSearch::search(std::size_t first, std::size_t last, const Graph& target, MatchVisitor visitor,
+                        void* usr) {
+  if (last - first > target.nodeCount()) return false;
+  std::size_t d = first;
+  cursor_[d] = 0;  // a component's first node never has a parent: every target node is a candidate
+  end_[d] = static_cast<std::uint32_t>(target.nodeCount());
   for (;;) {
     if (!nextCandidate(d, target)) {
-      if (d == 0) return false;
+      if (d == first) return false;
       --d;
       used_[map_[d]] = 0;
       continue;
     }
-    if (d + 1 == n) {
-      if (visitor(static_cast<int>(n), order_.data(), map_.data(), usr)) {
-        for (std::size_t i = 0; i < d; ++i) used_[map_[i]] = 0;
+    if (d + 1 == last) {
+      if (!visitor || visitor(static_cast<int>(last - first), order_.data() + first, map_.data() + first, usr)) {
+        for (std::size_t i = first; i < d; ++i) used_[map_[i]] = 0;
         return true;
       }
       continue;

@@ -51,6 +51,7 @@ private:
     Attr attr;
   };
 
+  bool search(std::size_t first, std::size_t last, const Graph& target, MatchVisitor visitor, void* usr);
   bool nextCandidate(std::size_t d, const Graph& target);
   bool edgesHold(std::size_t d, const Graph& target) const;
 
@@ -58,6 +59,7 @@ private:
   std::vector<Step> steps_;
   std::vector<Check> checks_;
   std::vector<NodeId> order_;  // query node of each depth, handed to the visitor
+  std::vector<std::uint32_t> componentStarts_;  // depth of each connected component's first node
 
   // Per-run state, kept to reuse its memory.
   std::vector<NodeId> map_;

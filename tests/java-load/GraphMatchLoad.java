@@ -249,8 +249,14 @@ public final class GraphMatchLoad {
             else call.bondCounts[which] = value;
         } else if (fault == NULL_TEXT) {
             String[][] lists = {call.atoms, call.first, call.second, call.types, call.ids};
-            if (which < 0) call.query[rng.nextInt(6)] = null;
-            else lists[rng.nextInt(lists.length)][which] = null;
+            int list = rng.nextInt(lists.length);
+            if (which < 0) {
+                call.query[rng.nextInt(6)] = null;
+            } else {
+                lists[list][which] = null;
+                // An id is read only when its target contains the query: otherwise "-1".
+                if (lists[list] == call.ids && !contains(q, targets[which])) fault = null;
+            }
         } else if (fault == NULL_ARRAY) {
             switch (rng.nextInt(8)) {
                 case 0 -> call.ids = null;
