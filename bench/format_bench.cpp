@@ -40,10 +40,10 @@ double fallbackPercent(const std::vector<double>& values) {
     return 100.0 * static_cast<double>(taken) / static_cast<double>(values.size());
 }
 
-template <class Write>
-void run(benchmark::State& state, Family family, Write write) {
-    const std::vector<double>& values = doubles(family);
-    char out[core::kMaxRealChars];
+// Writes the values in turn (their count is a power of two) into a buffer of `Room` bytes.
+template <std::size_t Room, class Value, class Write>
+void runOver(benchmark::State& state, const std::vector<Value>& values, Write write) {
+    char out[Room];
     std::size_t i = 0;
     for (auto _ : state) {
         char* end = write(values[i], out);
@@ -52,6 +52,11 @@ void run(benchmark::State& state, Family family, Write write) {
         i = (i + 1) & (values.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+template <class Write>
+void run(benchmark::State& state, Family family, Write write) {
+    runOver<core::kMaxRealChars>(state, doubles(family), write);
 }
 
 void formatReal(benchmark::State& state, Family family) {
@@ -83,15 +88,7 @@ std::vector<long long> integers() {
 template <class Write>
 void runInt(benchmark::State& state, Write write) {
     static const std::vector<long long> values = integers();
-    char out[core::kMaxIntChars];
-    std::size_t i = 0;
-    for (auto _ : state) {
-        char* end = write(values[i], out);
-        benchmark::DoNotOptimize(end);
-        benchmark::ClobberMemory();
-        i = (i + 1) & (values.size() - 1);
-    }
-    state.SetItemsProcessed(state.iterations());
+    runOver<core::kMaxIntChars>(state, values, write);
 }
 
 void formatInt(benchmark::State& state) {
