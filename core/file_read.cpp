@@ -40,7 +40,7 @@ ssize_t readSome(int fd, char* into, std::size_t room, const std::string& path) 
 
 }  // namespace
 
-std::string readWholeFile(const std::string& path) {
+FileBytes readWholeFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -58,7 +58,7 @@ std::string readWholeFile(const std::string& path) {
     if (S_ISDIR(st.st_mode)) fail(path, std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
 
-    std::string content;
+    FileBytes content;
     content.resize(static_cast<std::size_t>(st.st_size));
     std::size_t size = 0;
     for (;;) {
@@ -68,7 +68,7 @@ std::string readWholeFile(const std::string& path) {
             char probe[4096];
             const ssize_t n = readSome(fd.get(), probe, sizeof probe, path);
             if (n == 0) break;
-            content.append(probe, static_cast<std::size_t>(n));
+            content.insert(content.end(), probe, probe + n);
             size = content.size();
             continue;
         }

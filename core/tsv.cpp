@@ -28,8 +28,8 @@ namespace {
 
 }  // namespace
 
-Table::Table(std::string content, const std::string& path) : buffer_(std::move(content)) {
-    if (!buffer_.empty() && buffer_.back() != '\n') failUnterminated(path, buffer_);
+Table::Table(FileBytes content, const std::string& path) : buffer_(std::move(content)) {
+    if (!buffer_.empty() && buffer_.back() != '\n') failUnterminated(path, std::string_view(buffer_.data(), buffer_.size()));
     if (buffer_.size() >= std::numeric_limits<Offset>::max()) {
         throw Failure(path + ": cannot read file: larger than 4 GiB");
     }

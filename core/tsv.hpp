@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_read.hpp"
+
 namespace core {
 
 class Table;
@@ -30,7 +32,9 @@ private:
 class Table {
 public:
     // Splits `content`; `path` only names the file in the grammar failure.
-    Table(std::string content, const std::string& path);
+    Table(FileBytes content, const std::string& path);
+    Table(const std::string& content, const std::string& path)
+        : Table(FileBytes(content.begin(), content.end()), path) {}
 
     std::size_t rows() const { return rowFirstCell_.size() - 1; }
     Row row(std::size_t r) const {
@@ -38,13 +42,13 @@ public:
     }
     std::string_view cell(std::size_t c) const {
         // A cell ends one character (its tab or newline) before the next one starts.
-        return std::string_view(buffer_).substr(cellStart_[c], cellStart_[c + 1] - 1 - cellStart_[c]);
+        return std::string_view(buffer_.data() + cellStart_[c], cellStart_[c + 1] - 1 - cellStart_[c]);
     }
 
 private:
     using Offset = std::uint32_t;  // files are limited to 4 GiB
 
-    std::string buffer_;
+    FileBytes buffer_;
     // Start offset of every cell in file order, then the buffer's size, so
     // that cell c spans [cellStart_[c], cellStart_[c+1] - 1): every cell is
     // followed by exactly one tab or newline.
