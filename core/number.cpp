@@ -375,48 +375,50 @@ bool realTakesSlowPath(const NumberText& number) {
 // division gives the nearest double.
 std::optional<PlainDecimal> scanPlainDecimal(std::string_view cell) {
     PlainDecimal d;
-    std::size_t at = 0;
-    const std::size_t n = cell.size();
-    if (at < n && cell[at] == '-') {
+    const char* p = cell.data();
+    const char* const end = p + cell.size();
+    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    if (p != end && *p == '-') {
         d.negative = true;
-        ++at;
+        ++p;
     }
-    int significant = 0;
-    const auto digitsRun = [&](bool fraction) {
-        const std::size_t start = at;
-        for (; at < n && cell[at] >= '0' && cell[at] <= '9'; ++at) {
-            if (d.digits == 0 && cell[at] == '0') {
-                if (fraction) --d.exponent;
-                continue;
-            }
-            if (++significant > 19) return false;
-            d.digits = d.digits * 10 + static_cast<std::uint64_t>(cell[at] - '0');
-            if (fraction) --d.exponent;
-        }
-        return at > start;
-    };
-    if (!digitsRun(false)) return std::nullopt;
-    // 0x.. and 0o.. are not plain.
-    if (at < n && cell[at] == '.') {
-        ++at;
+    // Leading zeros of the integer part carry no digit.
+    const char* const integerStart = p;
+    while (p != end && *p == '0') ++p;
+    const char* const significantStart = p;
+    while (p != end && isDigit(*p)) d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    if (p == integerStart) return std::nullopt;
+    auto significant = p - significantStart;
+    if (p != end && *p == '.') {
+        ++p;
         d.whole = false;
-        if (!digitsRun(true)) return std::nullopt;
+        const char* const fractionStart = p;
+        if (significant == 0) {  // 0.000ddd: zeros after the point only move the point
+            while (p != end && *p == '0') ++p;
+        }
+        const char* const fractionDigits = p;
+        while (p != end && isDigit(*p)) d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        if (p == fractionStart) return std::nullopt;
+        significant += p - fractionDigits;
+        d.exponent = -static_cast<int>(std::min<std::ptrdiff_t>(p - fractionStart, 100000));
     }
-    if (at < n && (cell[at] == 'e' || cell[at] == 'E')) {
-        ++at;
+    // More than 19 digits may have overflowed: the general path reads them.
+    if (significant > 19) return std::nullopt;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
         d.whole = false;
         bool negativeExponent = false;
-        if (at < n && (cell[at] == '+' || cell[at] == '-')) negativeExponent = cell[at++] == '-';
-        const std::size_t start = at;
+        if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+        const char* const exponentStart = p;
         int e = 0;
-        for (; at < n && cell[at] >= '0' && cell[at] <= '9'; ++at) {
-            if (at - start >= 4) return std::nullopt;
-            e = e * 10 + (cell[at] - '0');
+        for (; p != end && isDigit(*p); ++p) {
+            if (p - exponentStart >= 4) return std::nullopt;
+            e = e * 10 + (*p - '0');
         }
-        if (at == start) return std::nullopt;
+        if (p == exponentStart) return std::nullopt;
         d.exponent += negativeExponent ? -e : e;
     }
-    if (at != n) return std::nullopt;
+    if (p != end) return std::nullopt;
     return d;
 }
 

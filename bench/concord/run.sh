@@ -6,7 +6,8 @@
 # Generates, under bench/data/ (git-ignored), a large tree shaped like the
 # largest common arrays (54,675 spots per file; 2 platforms x 3 sites x 2
 # normalization methods x 8 sample pairs, with a mapping file) and a tree
-# with half the sample pairs, then times concord in every mode and reports
+# with half the sample pairs, then times concord in every mode (best of three
+# runs; the machine's other load makes single runs vary by 15%) and reports
 # throughput (test-result bytes per second of run time, each file counted
 # once per pairing group that reads it) and peak resident memory.
 set -euo pipefail
@@ -42,11 +43,16 @@ print(total)
 PY
 }
 
-run() {  # run <label> <tree> <args...>
+run() {  # run <label> <tree> <args...>: the best of RUNS runs (default 3)
   local label=$1 dir=$2; shift 2
-  local err=$(mktemp) timing=$(mktemp)
-  /usr/bin/time -f "%e %U %S %M" -o "$timing" "$concord" "$@" "$dir/tree" 20000 >/dev/null 2>"$err"
-  read -r wall user sys rss <"$timing"
+  local err=$(mktemp) timing=$(mktemp) best=""
+  for ((i = 0; i < ${RUNS:-3}; i++)); do
+    /usr/bin/time -f "%e %U %S %M" -o "$timing" "$concord" "$@" "$dir/tree" 20000 >/dev/null 2>"$err"
+    if [[ -z $best ]] || python3 -c "import sys; sys.exit(not $(cut -d' ' -f1 "$timing") < ${best%% *})"; then
+      best=$(cat "$timing")
+    fi
+  done
+  read -r wall user sys rss <<<"$best"
   local bytes; bytes=$(group_bytes "$dir" "$err")
   python3 -c "
 b, w, u, s = $bytes, $wall, $user, $sys
