@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Whole-run benchmark of tabulate: generates two trees of the same group
-# shape (20 sample names, 20,000 reference sequences, 19 comparisons per
-# group) with 2 and 8 groups, and reports output throughput and peak RSS.
+# Whole-run benchmark of tabulate: generates three trees with 20 sample names
+# and 20,000 reference sequences (below), and reports output throughput and
+# peak RSS.
 #
 #   bench/tabulate/run.sh [path/to/tabulate]     (default build/release/tabulate/tabulate)
 #
@@ -15,11 +15,15 @@ runs=${RUNS:-3}
 [[ -x $tool ]] || { echo "run.sh: no tabulate at $tool (build it first)" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "run.sh: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 
-declare -A exps=([2groups]=2 [8groups]=8)
+# 2groups and 8groups: every group compares all 20 samples (19 comparisons), so the
+# run reads about twice the bytes it writes. sparse: 12 groups of 3 comparisons each,
+# the same wide lines (19 of the 20 names occur), mostly empty cells: output-bound.
+declare -A shape=([2groups]="--exps 2" [8groups]="--exps 8" [sparse]="--exps 12 --comparisons 3 --seed 2")
 printf "%-8s %7s %9s %9s %9s %11s %11s %9s\n" tree "in MB" "out MB" "wall s" "cpu s" "MB/s wall" "MB/s cpu" "RSS MB"
-for size in 2groups 8groups; do
+for size in 2groups 8groups sparse; do
   dir=$data/$size
-  [[ -f $dir/refseq_mapping.tsv ]] || python3 bench/tabulate/generate.py "$dir" --exps "${exps[$size]}" >/dev/null
+  # shellcheck disable=SC2086
+  [[ -f $dir/refseq_mapping.tsv ]] || python3 bench/tabulate/generate.py "$dir" ${shape[$size]} >/dev/null
   in_mb=$(du -sm --apparent-size "$dir" | cut -f1)
   out_bytes=$("$tool" "$dir/refseq_mapping.tsv" "$dir/tree" | wc -c)
   # One line per run: wall, user + sys, max RSS (KB); the best times and the largest RSS count.
