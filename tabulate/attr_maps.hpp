@@ -118,6 +118,8 @@ public:
         const std::size_t slot = slotOf_[column];
         return slot == kUnused ? nullptr : &cells_[row * slots_ + slot];
     }
+    // Whether stores may name the column (else every row's cell there is empty).
+    bool holds(std::size_t column) const { return slotOf_[column] != kUnused; }
     // The value under (row, column), if any.
     std::optional<T> find(std::size_t row, std::size_t column) const {
         const PackedCell<T>* found = cell(row, column);

@@ -1,6 +1,8 @@
 #include "tabulate/table.hpp"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tabulate {
 namespace {
@@ -13,6 +15,63 @@ void writeCell(core::Writer& out, const std::optional<double>& value) {
 void writeCell(core::Writer& out, const std::optional<std::int32_t>& value) {
     out.put('\t');
     if (value) out.writeInt(*value);
+}
+
+// Which columns of a grid the group can fill, and how many empty cells
+// (tabs) come before each of them and after the last: most columns of a wide
+// table are empty for a group that compares few samples, and are written as
+// one run of tabs instead of column by column.
+struct ColumnPlan {
+    std::vector<std::size_t> held;
+    std::vector<std::size_t> tabsBefore;
+    std::size_t tabsAfter = 0;
+};
+
+template <class T>
+ColumnPlan planOf(const Grid<T>& grid, std::size_t columns, std::size_t cellsPerColumn) {
+    ColumnPlan plan;
+    std::size_t gap = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (!grid.holds(c)) {
+            gap += cellsPerColumn;
+            continue;
+        }
+        plan.held.push_back(c);
+        plan.tabsBefore.push_back(gap);
+        gap = 0;
+    }
+    plan.tabsAfter = gap;
+    return plan;
+}
+
+void writeSample(core::Writer& out, const std::optional<STAttrs>& attrs) {
+    if (!attrs) {
+        out.write("\t\t\t");
+        return;
+    }
+    writeCell(out, attrs->taGrpMean);
+    writeCell(out, std::optional<std::int32_t>(attrs->taGrpCount));
+    writeCell(out, attrs->taBadFlags);
+}
+
+void writePair(core::Writer& out, const std::optional<SPTAttrs>& attrs) {
+    if (!attrs) {
+        out.write("\t\t");
+        return;
+    }
+    writeCell(out, attrs->taDiffMeans);
+    writeCell(out, attrs->taPVal);
+}
+
+// Writes one row's cells of a grid by its plan; `tabs` holds enough tabs for any run.
+template <class T, class WriteOne>
+void writeColumns(core::Writer& out, const Grid<T>& grid, const ColumnPlan& plan, std::size_t row,
+                  std::string_view tabs, WriteOne writeOne) {
+    for (std::size_t i = 0; i < plan.held.size(); ++i) {
+        out.write(tabs.substr(0, plan.tabsBefore[i]));
+        writeOne(out, grid.find(row, plan.held[i]));
+    }
+    out.write(tabs.substr(0, plan.tabsAfter));
 }
 
 }  // namespace
@@ -49,6 +108,8 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
     const std::size_t pairs = layout.columnPairs.size();
     // The rest of a line whose reference sequence the group has no value for.
     const std::string emptyCells(3 * samples + 2 * pairs, '\t');
+    const ColumnPlan samplePlan = planOf(maps.refSeqSTAttrs, samples, 3);
+    const ColumnPlan pairPlan = planOf(maps.refSeqSPTAttrs, pairs, 2);
     for (std::size_t row = 0; row < layout.rowRefSeqs.size(); ++row) {
         out.write(groupCells);
         out.write(layout.rowRefSeqs[row].text());
@@ -60,25 +121,8 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
             continue;
         }
         out.write(geneId->text());
-        for (std::size_t x = 0; x < samples; ++x) {
-            const std::optional<STAttrs> attrs = maps.refSeqSTAttrs.find(row, x);
-            if (!attrs) {
-                out.write("\t\t\t");
-                continue;
-            }
-            writeCell(out, attrs->taGrpMean);
-            writeCell(out, std::optional<std::int32_t>(attrs->taGrpCount));
-            writeCell(out, attrs->taBadFlags);
-        }
-        for (std::size_t p = 0; p < pairs; ++p) {
-            const std::optional<SPTAttrs> attrs = maps.refSeqSPTAttrs.find(row, p);
-            if (!attrs) {
-                out.write("\t\t");
-                continue;
-            }
-            writeCell(out, attrs->taDiffMeans);
-            writeCell(out, attrs->taPVal);
-        }
+        writeColumns(out, maps.refSeqSTAttrs, samplePlan, row, emptyCells, writeSample);
+        writeColumns(out, maps.refSeqSPTAttrs, pairPlan, row, emptyCells, writePair);
         out.put('\n');
     }
 }

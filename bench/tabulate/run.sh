@@ -16,9 +16,9 @@ runs=${RUNS:-3}
 [[ -x /usr/bin/time ]] || { echo "run.sh: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 
 # 2groups and 8groups: every group compares all 20 samples (19 comparisons), so the
-# run reads about twice the bytes it writes. sparse: 12 groups of 3 comparisons each,
-# the same wide lines (19 of the 20 names occur), mostly empty cells: output-bound.
-declare -A shape=([2groups]="--exps 2" [8groups]="--exps 8" [sparse]="--exps 12 --comparisons 3 --seed 2")
+# run reads about twice the bytes it writes. sparse: 14 groups of 3 comparisons each,
+# the same wide lines (all 20 names occur), mostly empty cells: output-bound.
+declare -A shape=([2groups]="--exps 2" [8groups]="--exps 8" [sparse]="--exps 14 --comparisons 3 --seed 11")
 printf "%-8s %7s %9s %9s %9s %11s %11s %9s\n" tree "in MB" "out MB" "wall s" "cpu s" "MB/s wall" "MB/s cpu" "RSS MB"
 for size in 2groups 8groups sparse; do
   dir=$data/$size
