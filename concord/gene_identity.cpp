@@ -45,19 +45,15 @@ NumberedTests numberBySpot(core::Tests tests, SpotNumbering& numbering) {
 }  // namespace
 
 PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
-    // Number the distinct primary reference sequences in text order.
-    std::map<std::string_view, std::uint32_t> byText;
-    for (const auto& [key, refSeqs] : mapping) {
-        if (!refSeqs.empty()) byText.emplace(refSeqs.front().text(), 0);
-    }
-    for (auto& [text, number] : byText) number = static_cast<std::uint32_t>(refSeqs_.size()), refSeqs_.push_back(nullptr);
+    // Equal texts get equal numbers, in order of first sight.
+    std::unordered_map<std::string_view, std::uint32_t> byText;
     numbers_.reserve(mapping.size());
     for (const auto& [key, refSeqs] : mapping) {
         if (refSeqs.empty()) continue;
-        const std::uint32_t number = byText.at(refSeqs.front().text());
-        refSeqs_[number] = &refSeqs.front();
-        numbers_.emplace(Key{key.first.text(), key.second.text()}, number);
+        const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
+        numbers_.emplace(Key{key.first.text(), key.second.text()}, number.first->second);
     }
+    count_ = byText.size();
 }
 
 std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {

@@ -27,8 +27,8 @@ public:
     // The number of the test's primary reference sequence; none when the
     // test's spot has no reference sequence.
     std::optional<std::uint32_t> of(const core::TestResult& test) const;
-    const core::RefSeq& refSeq(std::uint32_t number) const { return *refSeqs_[number]; }
-    std::size_t size() const { return refSeqs_.size(); }
+    // How many numbers there are: 0 .. size() - 1.
+    std::size_t size() const { return count_; }
 
 private:
     using Key = std::pair<std::string_view, std::string_view>;
@@ -39,7 +39,7 @@ private:
         }
     };
     std::unordered_map<Key, std::uint32_t, KeyHash> numbers_;  // views into the mapping
-    std::vector<const core::RefSeq*> refSeqs_;                 // by number, in text order
+    std::size_t count_ = 0;
 };
 
 // A list of tests with the gene number of each.

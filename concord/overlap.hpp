@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "concord/gene_identity.hpp"
-#include "concord/options.hpp"
 #include "core/sig_measure.hpp"
 
 namespace concord {

@@ -10,12 +10,6 @@ namespace {
 using core::SampleComparison;
 using Comparisons = std::vector<const SampleComparison*>;
 
-Comparisons pointersTo(const core::Catalogue& catalogue) {
-    Comparisons all;
-    for (const SampleComparison& c : catalogue) all.push_back(&c);
-    return all;
-}
-
 // Appends the six pairings (m, a, m, b) of a kept comparison pair.
 void expandByMeasures(const Measures& measures, const SampleComparison* a, const SampleComparison* b,
                       std::vector<Pairing>& out) {
@@ -92,9 +86,9 @@ std::vector<Pairing> pairingsOfSigMeasuresForEachFixedSampleComparison(const Mea
     std::vector<const core::SigMeasure*> measurePointers;
     for (const core::SigMeasure& m : measures) measurePointers.push_back(&m);
     std::vector<Pairing> pairings;
-    for (const SampleComparison* c : pointersTo(catalogue)) {
+    for (const SampleComparison& c : catalogue) {
         core::forEachOccurrenceOrderPair(measurePointers, [&](const core::SigMeasure* m1, const core::SigMeasure* m2) {
-            pairings.push_back(Pairing{m1, c, m2, c});
+            pairings.push_back(Pairing{m1, &c, m2, &c});
         });
     }
     return pairings;

@@ -123,7 +123,7 @@ void runConcord(const std::vector<std::string>& args, core::Streams streams) {
 
     const Opts opts(line.selectionLimit, mapping ? &*mapping : nullptr);
     std::optional<PrimaryRefSeqs> primaryRefSeqs;
-    if (mapping) primaryRefSeqs.emplace(*mapping);
+    if (opts.maybeMfrRefSeqsMapping()) primaryRefSeqs.emplace(*opts.maybeMfrRefSeqsMapping());
     std::unique_ptr<PairingGroup> group;
     for (const Pairing& pairing : pairingsFor(line.mode, catalogue)) {
         if (!group || !group->serves(pairing)) {

@@ -5,17 +5,6 @@
 #include "core/failure.hpp"
 
 namespace core {
-namespace {
-
-const std::vector<RefSeq>& lookup(const MfrRefSeqsMap& mapping, std::string_view platform,
-                                  std::string_view mfrGeneId) {
-    static const std::vector<RefSeq> kNone;
-    const auto it = mapping.find(MfrKeyLess::Texts{platform, mfrGeneId});
-    return it == mapping.end() ? kNone : it->second;
-}
-
-}  // namespace
-
 Table readMappingTable(const std::string& path) {
     Table table = parseTSVFile(path);
     if (table.rows() == 0) {
@@ -54,11 +43,9 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
 }
 
 const std::vector<RefSeq>& refSeqsWith(const MfrRefSeqsMap& mapping, const SpotGeneIds& ids) {
-    return lookup(mapping, ids.platformId.text(), ids.geneIdMfr.text());
-}
-
-const std::vector<RefSeq>& refSeqsWith(const MfrRefSeqsMap& mapping, const TestResult& test) {
-    return lookup(mapping, test.platformId().text(), test.geneIdMfrText());
+    static const std::vector<RefSeq> kNone;
+    const auto it = mapping.find(MfrKeyLess::Texts{ids.platformId.text(), ids.geneIdMfr.text()});
+    return it == mapping.end() ? kNone : it->second;
 }
 
 }  // namespace core

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/ids.hpp"
-#include "core/test_result.hpp"
 #include "core/tsv.hpp"
 
 namespace core {
@@ -67,6 +66,5 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path);
 // The reference sequences stored under the spot's (platformId, geneIdMfr);
 // empty when there are none.
 const std::vector<RefSeq>& refSeqsWith(const MfrRefSeqsMap& mapping, const SpotGeneIds& ids);
-const std::vector<RefSeq>& refSeqsWith(const MfrRefSeqsMap& mapping, const TestResult& test);
 
 }  // namespace core

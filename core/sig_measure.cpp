@@ -66,10 +66,6 @@ const std::vector<SigMeasure>& significanceMeasures() {
     return measures;
 }
 
-bool ranksBefore(TestOrdering ordering, const TestScores& a, const TestScores& b) {
-    return keyBefore(ordering, keyOf(ordering, a, 0), keyOf(ordering, b, 0));
-}
-
 std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const TestScores> scores) {
     std::vector<Keyed> keyed;
     for (std::uint32_t i = 0; i < scores.size(); ++i) {

@@ -36,10 +36,6 @@ struct SigMeasure {
     TestOrdering smTestOrdering;
 };
 
-// Answers whether `a` ranks strictly before `b`; any comparison that
-// involves a value that is not a number answers "after".
-bool ranksBefore(TestOrdering ordering, const TestScores& a, const TestScores& b);
-
 extern const std::vector<double> pValCutoffs;
 extern const std::vector<double> diffMeansCutoffs;
 // p, fc, fc|p<1.0e-2, fc|p<5.0e-2, p|fc>2^1.0, p|fc>2^0.5, in this order.
