@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and uses it from there.
+#   run.sh BUILD_DIR WORK_DIR JAVAC JAVA
+set -euo pipefail
+build=$1 work=$2 javac=$3 java=$4
+src=$(cd "$(dirname "$0")/../.." && pwd)
+prefix=$work/prefix
+
+fail() { echo "install_prefix: FAILED: $*" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+# The component keeps the manifest of this install apart from install_manifest.txt, which
+# records a real install (such as /usr/local) that its owner may want to undo.
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.log" \
+  || fail "cmake --install: $(cat "$work/install.log")"
+for path in bin/concord bin/tabulate bin/concord-plot lib/libgraphmatch.so \
+            share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
+            share/doc/concordance-tools/examples/all/tree share/doc/concordance-tools/examples/synthetic/tree; do
+  [[ -e $prefix/$path ]] || fail "the install lacks $path"
+done
+
+ex=$prefix/share/doc/concordance-tools/examples
+"$prefix/bin/concord" -compare_sites "$ex/all/tree" 20 >"$work/installed.tsv" 2>/dev/null \
+  || fail "the installed concord failed on the installed example"
+"$build/concord/concord" -compare_sites "$src/examples/all/tree" 20 2>/dev/null | cmp -s - "$work/installed.tsv" \
+  || fail "the installed concord's report differs from the build's"
+
+# The structure editor's call, System.loadLibrary("graphmatch"), with the library under
+# the prefix: named by -Djava.library.path, or by LD_LIBRARY_PATH, which OpenJDK adds to
+# its default library path.
+"$javac" -d "$work/classes" "$src/tests/java/Kestrel/quarry/drafter/MonophisimSearch.java" \
+  "$src/packaging/LoadCheck.java" || fail "javac failed"
+load() {  # load WAY JAVA_ARGS...: LoadCheck must find the library and search with it
+  local way=$1
+  shift
+  "$@" -cp "$work/classes" LoadCheck >"$work/java.out" 2>"$work/java.err" \
+    || fail "with $way the JVM cannot use the installed library: $(cat "$work/java.err")"
+  [[ $(cat "$work/java.out") == "finish dll" ]] || fail "with $way the library wrote: $(cat "$work/java.out")"
+  echo "install_prefix: a JVM loads $prefix/lib/libgraphmatch.so with $way"
+}
+unset LD_LIBRARY_PATH
+load "-Djava.library.path" "$java" "-Djava.library.path=$prefix/lib"
+load "LD_LIBRARY_PATH" env "LD_LIBRARY_PATH=$prefix/lib" "$java"
