@@ -87,7 +87,8 @@ class ExtractedCurves(unittest.TestCase):
     def test_reports_it_cannot_plot_fail_with_the_place(self):
         row = "E_a\trma\tx_vs_y\tp\tE_b\trma\tx_vs_y\tp\t"
         cases = [
-            (b"", "standard input: empty input: expected a concord report"),
+            (b"", "standard input: empty input: no concord report received (concord always writes "
+                  "a header line, so the concord run failed: see its error message)"),
             (b"2L\tPOG\n2\t5.0\n", "standard input: line 1 is not the header of a concord report"),
             (HEADER.encode(), "standard input: the report has no rows: nothing to plot"),
             ((HEADER + row + "2\t1\t0\t1\t0\t50.0\n").encode(), "standard input: line 2: 14 fields, expected 15"),
