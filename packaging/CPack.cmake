@@ -11,6 +11,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/usage.m
         DESTINATION ${CONCORDANCE_DOC_DIR} OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
+# Every install rule is in the default component; naming it makes cpack's staging install
+# write install_manifest_Unspecified.txt, leaving install_manifest.txt to record what
+# `cmake --install` put on this machine.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
