@@ -28,7 +28,7 @@ fi
 
 say "building the package in $build"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSANITIZE=OFF >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target concord tabulate graphmatch man_pages
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target installable
 rm -f "$build"/${pkg}_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || die "cpack failed: $(cat "$build/cpack.log")"
 debs=("$build"/${pkg}_*.deb)
