@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and uses it from there.
-#   run.sh BUILD_DIR WORK_DIR JAVAC JAVA
+#   run.sh CMAKE BUILD_DIR WORK_DIR JAVAC JAVA
 set -euo pipefail
-build=$1 work=$2 javac=$3 java=$4
+cmake=$1 build=$2 work=$3 javac=$4 java=$5
 src=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$work/prefix
 
@@ -12,7 +12,7 @@ rm -rf "$work"
 mkdir -p "$work"
 # The component keeps the manifest of this install apart from install_manifest.txt, which
 # records a real install (such as /usr/local) that its owner may want to undo.
-cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.log" \
+"$cmake" --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.log" \
   || fail "cmake --install: $(cat "$work/install.log")"
 for path in bin/concord bin/tabulate bin/concord-plot lib/libgraphmatch.so \
             share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
