@@ -1,0 +1,81 @@
+#include "check/test_result_check.hpp"
+
+#include <algorithm>
+#include <optional>
+
+#include "check/mapping_check.hpp"
+#include "check/text_file.hpp"
+#include "core/number.hpp"
+#include "core/spot_id.hpp"
+
+namespace check {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Infinity written as other programs write it ("Inf", "-inf", "INF"): the
+// tools read only "Infinity", so such a cell silently becomes absent.
+bool spellsInfinity(std::string_view cell) {
+    const std::size_t start = cell.find_first_not_of(" \t-()");
+    if (start == std::string_view::npos || cell.size() - start < 3) return false;
+    std::string word;
+    for (const char c : cell.substr(start, 3)) word += static_cast<char>(c | 0x20);
+    return word == "inf";
+}
+
+bool meantAsNumber(std::string_view cell) {
+    return std::any_of(cell.begin(), cell.end(), isDigit) || spellsInfinity(cell);
+}
+
+}  // namespace
+
+std::string cellProblem(const NumberColumn& column, std::string_view cell) {
+    const std::string named = std::string(column.field) + " " + quotedCell(cell);
+    switch (column.kind) {
+    case NumberKind::spotId:
+        if (core::SpotId::parse(cell)) return {};
+        return named + " is not an integer: the tools stop at this row";
+    case NumberKind::requiredInt:
+        if (core::toNum<std::int32_t>(cell)) return {};
+        return named + " is not a 32-bit integer: the tools stop at this row when they read it";
+    case NumberKind::optionalInt:
+        if (core::toNum<std::int32_t>(cell) || !meantAsNumber(cell)) return {};
+        return named + " is not a 32-bit integer: the tools read it as an absent value";
+    case NumberKind::optionalReal:
+        if (core::toNum<double>(cell) || !meantAsNumber(cell)) return {};
+        return named + " is not a number: the tools read it as an absent value";
+    }
+    return {};
+}
+
+void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
+                      ColumnIds* ids) {
+    const std::optional<core::Table> table = readTextFile(path, problems, bytesRead);
+    if (!table) return;
+    if (table->rows() == 0) {
+        problems.add(Severity::error, "empty file: the tools need at least a header line");
+        return;
+    }
+    const Line header(table->row(0), 1, problems);
+    if (table->rows() == 1) problems.add(Severity::warning, "a header line and no data rows: the file holds no gene");
+    for (std::size_t r = 1; r < table->rows(); ++r) {
+        const Line line(table->row(r), r + 1, problems);
+        if (line.size() != kResultColumns) {
+            const bool blank = line.size() == 1 && line[0].empty();
+            problems.add("width", line.number(), line.column(std::min(line.size(), kResultColumns)), Severity::error,
+                         (blank ? std::string("empty line") : "row of " + std::to_string(line.size()) + " cells") +
+                             ", not 19: the tools stop at this row");
+            continue;
+        }
+        for (const NumberColumn& column : kNumberColumns) {
+            std::string problem = cellProblem(column, line[column.column - 1]);
+            if (!problem.empty()) {
+                problems.add(column.field, line.number(), line.column(column.column - 1),
+                             column.read ? Severity::error : Severity::warning, std::move(problem));
+            }
+        }
+        if (ids != nullptr) ids->saw(line[kMfrGeneIdColumn - 1]);
+    }
+}
+
+}  // namespace check

@@ -1,0 +1,57 @@
+// The rows of a test result file: 19 cells each after the header, and every
+// cell that the tools read as a number readable as one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check/problems.hpp"
+
+namespace check {
+
+class ColumnIds;
+
+// How the tools read a column that holds a number.
+enum class NumberKind {
+    spotId,       // integer of any size, white space around it allowed; required
+    requiredInt,  // 32-bit integer; a tool that reads it fails without one
+    optionalInt,  // 32-bit integer; anything else is an absent value
+    optionalReal, // double; anything else is an absent value
+};
+
+struct NumberColumn {
+    const char* field;  // the TestResult field it fills
+    std::size_t column; // from 1
+    NumberKind kind;
+    bool read;          // whether either tool ever uses the field
+};
+
+inline constexpr std::size_t kResultColumns = 19;
+inline constexpr std::size_t kMfrGeneIdColumn = 2;
+inline constexpr NumberColumn kNumberColumns[] = {
+    {"spotId", 9, NumberKind::spotId, true},
+    {"pVal", 10, NumberKind::optionalReal, true},
+    {"tVal", 11, NumberKind::optionalReal, false},
+    {"meanAllInts", 13, NumberKind::optionalReal, true},
+    {"badFlagsGrp1", 14, NumberKind::optionalInt, true},
+    {"badFlagsGrp2", 15, NumberKind::optionalInt, true},
+    {"meanGrp1", 16, NumberKind::optionalReal, true},
+    {"meanGrp2", 17, NumberKind::optionalReal, true},
+    {"countGrp1", 18, NumberKind::requiredInt, true},
+    {"countGrp2", 19, NumberKind::requiredInt, true},
+};
+
+// What the check of a cell finds: nothing wrong, or the problem's text.
+// A cell that is not a number is wrong where the tools require one, and also
+// where they take it as an absent value but it was meant as a number (it has
+// a digit, or spells infinity otherwise than "Infinity"): "NA", "" and the
+// like are the intended ways of writing an absent value.
+std::string cellProblem(const NumberColumn& column, std::string_view cell);
+
+// Checks the file; every manufacturer gene id of a data row goes to `ids`
+// when it is given (the platform's column of the mapping file).
+void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
+                      ColumnIds* ids);
+
+}  // namespace check

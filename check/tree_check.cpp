@@ -1,0 +1,125 @@
+#include "check/tree_check.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "check/mapping_check.hpp"
+#include "check/test_result_check.hpp"
+#include "core/dirs.hpp"
+#include "core/failure.hpp"
+
+namespace check {
+namespace {
+
+// A directory's visible entries as the tools see them, in name order.
+struct Listing {
+    std::vector<std::string> dirs;
+    std::vector<std::string> files;
+    std::vector<std::string> unreadable;  // listed, but their status cannot be read
+};
+
+std::optional<Listing> list(const std::string& dir, Report& report) {
+    try {
+        Listing listing{core::getSubDirs(dir), core::getFiles(dir), core::getDirItems(dir)};
+        for (auto* names : {&listing.dirs, &listing.files, &listing.unreadable}) std::sort(names->begin(), names->end());
+        std::vector<std::string> seen;
+        std::merge(listing.dirs.begin(), listing.dirs.end(), listing.files.begin(), listing.files.end(),
+                   std::back_inserter(seen));
+        std::vector<std::string> unreadable;
+        std::set_difference(listing.unreadable.begin(), listing.unreadable.end(), seen.begin(), seen.end(),
+                            std::back_inserter(unreadable));
+        listing.unreadable = std::move(unreadable);
+        for (const std::string& name : listing.unreadable) {
+            report.add(dir + "/" + name, Severity::warning, "its status cannot be read (a broken link?): the tools skip it");
+        }
+        return listing;
+    } catch (const core::Failure& failure) {
+        report.add(dir, Severity::error, withoutPath(failure.what(), dir));
+        return std::nullopt;
+    }
+}
+
+void checkExpName(const std::string& expDir, const std::string& exp, Report& report) {
+    if (exp.find('_') == std::string::npos) {
+        report.add(expDir, Severity::error,
+                   "experiment name without \"_\": the tools take the whole name as its platform, so no other "
+                   "experiment shares it; name it platform_site");
+    } else if (exp.front() == '_') {
+        report.add(expDir, Severity::error, "experiment name begins with \"_\": its platform is the empty name");
+    }
+}
+
+std::size_t separators(const std::string& name) {
+    std::size_t count = 0;
+    for (std::size_t at = name.find("_vs_"); at != std::string::npos; at = name.find("_vs_", at + 4)) ++count;
+    return count;
+}
+
+void checkComparison(const std::string& exp, const std::string& method, const std::string& file,
+                     const std::string& path, MappingCheck* mapping, TreeCheck& tree, Report& report,
+                     std::uint64_t& bytesRead) {
+    core::SamplePair pair;
+    try {
+        pair = core::parseSamplePair(file);
+    } catch (const core::Failure& failure) {
+        report.add(path, Severity::error,
+                   "file name with " + std::to_string(separators(file)) +
+                       " \"_vs_\", not first_vs_second: the tools stop (\"" + failure.what() + "\")");
+        return;
+    }
+    const core::Exp expId(exp);
+    tree.catalogue.insert(core::SampleComparison{expId, core::NormMethod(method), std::move(pair), path});
+    const core::Platform platform = core::platformFromExp(expId);
+    tree.platforms[platform].insert(expId);
+    FileProblems problems(path);
+    checkTestResults(path, problems, bytesRead, mapping != nullptr ? mapping->idsOf(platform) : nullptr);
+    problems.flushTo(report);
+    ++tree.files;
+}
+
+}  // namespace
+
+TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& report, std::uint64_t& bytesRead) {
+    TreeCheck tree;
+    const std::optional<Listing> exps = list(top, report);
+    if (!exps) return tree;
+    for (const std::string& file : exps->files) {
+        report.add(top + "/" + file, Severity::warning,
+                   "a file among the experiment directories: the tools do not read it");
+    }
+    for (const std::string& exp : exps->dirs) {
+        const std::string expDir = top + "/" + exp;
+        checkExpName(expDir, exp, report);
+        const std::optional<Listing> methods = list(expDir, report);
+        if (!methods) continue;
+        for (const std::string& file : methods->files) {
+            report.add(expDir + "/" + file, Severity::warning,
+                       "a file among the normalization directories: the tools do not read it");
+        }
+        if (methods->dirs.empty()) {
+            report.add(expDir, Severity::warning, "no normalization directory: the tools find no comparison here");
+        }
+        for (const std::string& method : methods->dirs) {
+            const std::string methodDir = expDir + "/" + method;
+            const std::optional<Listing> files = list(methodDir, report);
+            if (!files) continue;
+            for (const std::string& dir : files->dirs) {
+                report.add(methodDir + "/" + dir, Severity::warning,
+                           "a directory among the test result files: the tools do not look into it");
+            }
+            if (files->files.empty()) report.add(methodDir, Severity::warning, "no test result file");
+            for (const std::string& file : files->files) {
+                checkComparison(exp, method, file, methodDir + "/" + file, mapping, tree, report, bytesRead);
+            }
+        }
+    }
+    if (tree.catalogue.empty()) {
+        report.add(top, Severity::error,
+                   "no test result file at top/experiment/normalization/first_vs_second: the tools find nothing "
+                   "to compare");
+    }
+    return tree;
+}
+
+}  // namespace check
