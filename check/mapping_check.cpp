@@ -8,9 +8,12 @@
 namespace check {
 namespace {
 
-std::string quotedList(const std::set<core::Exp>& exps) {
-    std::string list;
-    for (const core::Exp& exp : exps) list += (list.empty() ? "" : ", ") + quotedCell(exp.text());
+// "experiment "a"" or "experiments "a", "b"".
+std::string experimentList(const std::set<core::Exp>& exps) {
+    std::string list = exps.size() == 1 ? "experiment " : "experiments ";
+    for (auto exp = exps.begin(); exp != exps.end(); ++exp) {
+        list += (exp == exps.begin() ? "" : ", ") + quotedCell(exp->text());
+    }
     return list;
 }
 
@@ -96,8 +99,7 @@ void MappingCheck::reportAgainstTree(const std::map<core::Platform, std::set<cor
     for (const auto& [platform, exps] : treePlatforms) {
         if (idsByPlatform_.contains(platform.text())) continue;
         report.add(Problem{path_, 1, 0, Severity::error,
-                           "no column for platform " + quotedCell(platform.text()) + " (experiments " +
-                               quotedList(exps) + "): " + kUnmatchedEffect});
+                           "no column for platform " + quotedCell(platform.text()) + " (" + experimentList(exps) + "): " + kUnmatchedEffect});
     }
 }
 

@@ -52,8 +52,8 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
         const std::string prefix = std::string(mode.option) + ": ";
         if (!unpaired.empty() && unpaired.size() == members.size()) {
             report.add(top + "/" + begin->scExp.text(), Severity::warning,
-                       prefix + "none of its " + std::to_string(members.size()) + " comparison" +
-                           (members.size() == 1 ? "" : "s") + " pairs with another: " + mode.whyExperiment(begin->scExp));
+                       prefix + "no comparison of this experiment pairs with another: " +
+                           mode.whyExperiment(begin->scExp));
         } else {
             for (const SampleComparison* c : unpaired) {
                 report.add(c->scFilePath, Severity::warning, prefix + "pairs with nothing: " + mode.whyComparison(*c));

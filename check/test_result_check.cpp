@@ -63,7 +63,8 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
         if (line.size() != kResultColumns) {
             const bool blank = line.size() == 1 && line[0].empty();
             problems.add("width", line.number(), line.column(std::min(line.size(), kResultColumns)), Severity::error,
-                         (blank ? std::string("empty line") : "row of " + std::to_string(line.size()) + " cells") +
+                         (blank ? std::string("empty line")
+                                    : "row of " + std::to_string(line.size()) + (line.size() == 1 ? " cell" : " cells")) +
                              ", not 19: the tools stop at this row");
             continue;
         }
