@@ -30,22 +30,26 @@ bool meantAsNumber(std::string_view cell) {
 }  // namespace
 
 std::string cellProblem(const NumberColumn& column, std::string_view cell) {
-    const std::string named = std::string(column.field) + " " + quotedCell(cell);
+    const char* effect = nullptr;
     switch (column.kind) {
     case NumberKind::spotId:
         if (core::SpotId::parse(cell)) return {};
-        return named + " is not an integer: the tools stop at this row";
+        effect = " is not an integer: the tools stop at this row";
+        break;
     case NumberKind::requiredInt:
         if (core::toNum<std::int32_t>(cell)) return {};
-        return named + " is not a 32-bit integer: the tools stop at this row when they read it";
+        effect = " is not a 32-bit integer: the tools stop at this row when they read it";
+        break;
     case NumberKind::optionalInt:
         if (core::toNum<std::int32_t>(cell) || !meantAsNumber(cell)) return {};
-        return named + " is not a 32-bit integer: the tools read it as an absent value";
+        effect = " is not a 32-bit integer: the tools read it as an absent value";
+        break;
     case NumberKind::optionalReal:
         if (core::toNum<double>(cell) || !meantAsNumber(cell)) return {};
-        return named + " is not a number: the tools read it as an absent value";
+        effect = " is not a number: the tools read it as an absent value";
+        break;
     }
-    return {};
+    return std::string(column.field) + " " + quotedCell(cell) + effect;
 }
 
 void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
