@@ -1,6 +1,7 @@
 #include "check/test_result_check.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "check/mapping_check.hpp"
@@ -25,6 +26,18 @@ bool spellsInfinity(std::string_view cell) {
 
 bool meantAsNumber(std::string_view cell) {
     return std::any_of(cell.begin(), cell.end(), isDigit) || spellsInfinity(cell);
+}
+
+// A first line that the tools would read as a spot, had it not been the
+// header: a file written without its header loses its first spot.
+bool looksLikeData(const Line& line) {
+    if (line.size() != kResultColumns) return false;
+    return std::all_of(std::begin(kNumberColumns), std::end(kNumberColumns), [&](const NumberColumn& c) {
+        const std::string_view cell = line[c.column - 1];
+        return c.kind == NumberKind::spotId ? core::SpotId::parse(cell).has_value()
+               : c.kind == NumberKind::requiredInt ? core::toNum<std::int32_t>(cell).has_value()
+                                                   : true;
+    });
 }
 
 }  // namespace
@@ -61,6 +74,10 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
         return;
     }
     const Line header(table->row(0), 1, problems);
+    if (looksLikeData(header)) {
+        problems.add("header", 1, 1, Severity::error,
+                     "the first line reads as a spot, not a header: the tools drop it unread as the header");
+    }
     if (table->rows() == 1) problems.add(Severity::warning, "a header line and no data rows: the file holds no gene");
     for (std::size_t r = 1; r < table->rows(); ++r) {
         const Line line(table->row(r), r + 1, problems);

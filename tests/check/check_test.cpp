@@ -98,6 +98,7 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
          {{kFile, 2, 18, E, "spotId \"s1\""}}},
         {"empty file", {{kFile, ""}}, {{kFile, 0, 0, E, "empty file"}}},
         {"header only", {{kFile, kHeader}}, {{kFile, 0, 0, W, "no data rows"}}},
+        {"no header", {{kFile, kClean.substr(kHeader.size())}}, {{kFile, 1, 1, E, "the first line reads as a spot"}}},
         {"file name without a sample pair",
          {{"tree/P1_a/rma/README.txt", "notes\n"}},
          {{"tree/P1_a/rma/README.txt", 0, 0, E, "Sample pairs not recognized in sample pair string"}}},
