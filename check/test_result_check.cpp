@@ -47,11 +47,11 @@ std::string cellProblem(const NumberColumn& column, std::string_view cell) {
     switch (column.kind) {
     case NumberKind::spotId:
         if (core::SpotId::parse(cell)) return {};
-        effect = " is not an integer: the tools stop at this row";
+        effect = " is not an integer: a tool that reads the spot id of this row stops here";
         break;
     case NumberKind::requiredInt:
         if (core::toNum<std::int32_t>(cell)) return {};
-        effect = " is not a 32-bit integer: the tools stop at this row when they read it";
+        effect = " is not a 32-bit integer: a tool that reads it stops here";
         break;
     case NumberKind::optionalInt:
         if (core::toNum<std::int32_t>(cell) || !meantAsNumber(cell)) return {};

@@ -45,7 +45,7 @@ std::optional<core::Table> readTextFile(const std::string& path, FileProblems& p
             return std::nullopt;
         }
     }
-    if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+    if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
         const auto [line, column] = position(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
         problems.add("binary", line, column, Severity::error,
                      "binary file (a NUL byte): the tools read tab-separated text only");
