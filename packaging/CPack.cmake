@@ -23,7 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 concord measures how well the differentially expressed gene lists of paired
 sample comparisons agree: between test sites, platforms, normalization methods
 or gene-selection measures. concord-plot draws its agreement curves, and
-tabulate summarizes a tree of test results by reference sequence.
+tabulate summarizes a tree of test results by reference sequence, and
+concord-check reports the problems of a tree before either tool reads it.
 libgraphmatch.so is the substructure search that a Java structure editor
 loads through JNI.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -38,8 +38,8 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-for path in /usr/bin/concord /usr/bin/tabulate /usr/bin/concord-plot /usr/lib/libgraphmatch.so \
-            /usr/share/man/man1/concord.1.gz /usr/share/man/man1/tabulate.1.gz \
+for path in /usr/bin/concord /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/lib/libgraphmatch.so \
+            /usr/share/man/man1/concord.1.gz /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz \
             /usr/share/doc/$pkg/examples/all/tree/; do
   grep -qxF "$path" <<<"$contents" || die "the package lacks $path"
 done
@@ -80,7 +80,9 @@ same_as_build() {  # same_as_build NAME ARGS...: installed and built tool agree 
   local name=$1
   shift
   "/usr/bin/$name" "$@" >installed.out 2>installed.err || die "installed $name $* failed: $(cat installed.err)"
-  "$build/$name/$name" "$@" >built.out 2>built.err || die "built $name $* failed"
+  local dir=$name
+  [[ $name == concord-check ]] && dir=check
+  "$build/$dir/$name" "$@" >built.out 2>built.err || die "built $name $* failed"
   cmp -s installed.out built.out && cmp -s installed.err built.err || die "installed $name $* differs from the build"
   [[ -s installed.out ]] || die "installed $name $* wrote nothing"
 }
@@ -89,13 +91,14 @@ cp installed.out sites.tsv
 same_as_build concord -compare_platforms_with_refseq_mapping "$ex/synthetic/refseq_mapping.tsv" "$ex/synthetic/tree" 20
 same_as_build tabulate "$ex/all/refseq_mapping.tsv" "$ex/all/tree"
 same_as_build tabulate "$ex/synthetic/refseq_mapping.tsv" "$ex/synthetic/tree"
-say "concord and tabulate run on the example trees"
+same_as_build concord-check "$ex/synthetic/tree" "$ex/synthetic/refseq_mapping.tsv"
+say "concord, tabulate and concord-check run on the example trees"
 
 /usr/bin/concord-plot -o sites.png sites.tsv || die "concord-plot failed"
 [[ $(head -c 8 sites.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || die "concord-plot wrote no PNG"
 say "concord-plot draws the example report"
 
-for page in concord tabulate concord-plot; do
+for page in concord tabulate concord-plot concord-check; do
   file=/usr/share/man/man1/$page.1.gz
   [[ $(man -w "$page") == "$file" ]] || die "man does not find $page in $file"
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null) || die "man -l $file failed"
