@@ -167,20 +167,35 @@ TEST(CheckAll, KeepsGoingAndNeverReadsThroughOddEntries) {
                    dir.path() + "/", "missing");
 }
 
+// Every example tree is clean: no errors, and only warnings that are true of it.
 TEST(CheckAll, FindsTheExamplesClean) {
-    const std::string examples = "../../examples/";
-    Report all;
-    checkAll(examples + "all/tree", examples + "all/refseq_mapping.tsv", all);
-    // Several probes of one gene are rows repeating a reference sequence, and the tree holds one platform.
-    expectProblems(all.problems(),
-                   {{"all/refseq_mapping.tsv", 18, 1, W, "repeats line 17"},
-                    {"all/tree", 0, 0, W, "-compare_platforms_with_refseq_mapping pairs nothing"}},
-                   examples, "examples/all");
+    const std::filesystem::path examples = "../../examples";
+    std::size_t trees = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        const std::filesystem::path tree = entry.path() / "tree", mapping = entry.path() / "refseq_mapping.tsv";
+        if (!std::filesystem::is_directory(tree)) continue;
+        ++trees;
+        Report report;
+        checkAll(tree.string(),
+                 std::filesystem::exists(mapping) ? std::optional(mapping.string()) : std::nullopt, report);
+        EXPECT_EQ(report.errors(), 0u) << tree << ":\n" << describe(report.problems());
+        for (const Problem& p : report.problems()) {
+            // Several probes of one gene repeat a reference sequence; a tree of one platform,
+            // or one site of a platform, leaves some mode without partners.
+            const bool genuine = p.text.find("repeats line") != std::string::npos ||
+                                 p.text.find("pairs with nothing") != std::string::npos ||
+                                 p.text.find("pairs with another") != std::string::npos ||
+                                 p.text.find("pairs nothing") != std::string::npos;
+            EXPECT_TRUE(genuine) << formatProblem(p);
+        }
+    }
+    EXPECT_GE(trees, 2u);
+
     Report synthetic;
-    checkAll(examples + "synthetic/tree", examples + "synthetic/refseq_mapping.tsv", synthetic);
+    checkAll("../../examples/synthetic/tree", "../../examples/synthetic/refseq_mapping.tsv", synthetic);
     expectProblems(synthetic.problems(),
-                   {{"synthetic/tree/P10_siteA", 0, 0, W, "the only experiment of platform \"P10\""}}, examples,
-                   "examples/synthetic");
+                   {{"synthetic/tree/P10_siteA", 0, 0, W, "the only experiment of platform \"P10\""}},
+                   "../../examples/", "examples/synthetic");
 }
 
 TEST(CellProblem, ReadsCellsAsTheToolsDo) {
