@@ -1,0 +1,336 @@
+"""Tests of concord-import on a tiny hand-made data set (fixture/): the golden trees for
+both statistics, with and without detection calls and platform annotation, from plain
+matrices, GEO series matrices and a GEO family SOFT file; the Welch statistics, group
+means, counts and flags recomputed here; the tools reading the tree; and bad input.
+
+    test_import.py IMPORTER [CONCORD TABULATE]
+
+Exits with status 77 (skipped) when R or its limma package is missing.
+"""
+import gzip
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURE = os.path.join(HERE, "fixture")
+GOLDEN = os.path.join(HERE, "golden")
+IMPORTER = CONCORD = TABULATE = None
+
+LIMMA_ARGS = ["--norm", "given"]
+WELCH_ARGS = ["--statistic", "welch"]
+ANNOTATION_ARGS = ["--annotation", "P1=p1_platform.tsv", "--annotation", "P2=p2_platform.tsv"]
+GPL = {"P1": "GPL1", "P2": "GPL2"}
+
+
+def read_table(path):
+    """Rows of a tab-separated file; lines end at "\n" alone."""
+    with open(path, "rb") as f:
+        return [line.split("\t") for line in f.read().decode("latin-1").split("\n")[:-1]]
+
+
+def files_under(root):
+    found = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, root)] = f.read()
+    return found
+
+
+class Workspace(unittest.TestCase):
+    """Each test works on a fresh copy of the fixture."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="import-test-")
+        shutil.copytree(FIXTURE, self.dir, dirs_exist_ok=True)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def run_import(self, *args, out="out", sheet="sheet.tsv", comparisons="comparisons.tsv",
+                   inputs=("p1.tsv", "p2.tsv")):
+        return subprocess.run([IMPORTER, *args, "--sheet", sheet, "--comparisons", comparisons,
+                               "-o", out, *inputs], cwd=self.dir, capture_output=True, text=True)
+
+    def read(self, name):
+        with open(self.path(name), newline="") as f:
+            return f.read()
+
+    def write(self, name, text):
+        with open(self.path(name), "w", newline="") as f:
+            f.write(text)
+
+    def samples_by_platform(self):
+        sheet = read_table(self.path("sheet.tsv"))[1:]
+        return {p: [row[0] for row in sheet if row[1].startswith(p + "_")] for p in GPL}
+
+    def write_series_matrices(self):
+        """One GEO series matrix per platform, cells quoted as GEO writes them."""
+        names = []
+        for platform, samples in self.samples_by_platform().items():
+            matrix = read_table(self.path(platform.lower() + ".tsv"))
+            q = lambda cells: "\t".join('"%s"' % c for c in cells)
+            lines = ['!Series_title\t"tiny"', "!Sample_title\t" + q(samples),
+                     "!Sample_geo_accession\t" + q(samples),
+                     "!Sample_platform_id\t" + q([GPL[platform]] * len(samples)),
+                     "!series_matrix_table_begin", q(["ID_REF"] + matrix[0][1:])]
+            lines += ['"%s"\t' % row[0] + "\t".join(row[1:]) for row in matrix[1:]]
+            lines.append("!series_matrix_table_end")
+            names.append(platform + "_series_matrix.txt")
+            self.write(names[-1], "\n".join(lines) + "\n")
+        return names
+
+    def write_family_soft(self):
+        """A gzipped GEO family SOFT file: both platform tables, and one table per sample
+        with its values and detection calls."""
+        calls = read_table(self.path("calls.tsv"))
+        call_of = {(row[0], s): c for row in calls[1:] for s, c in zip(calls[0][1:], row[1:])}
+        lines = ["^DATABASE = GeoMiame", "!Database_name = Gene Expression Omnibus (GEO)",
+                 "^SERIES = GSE0", "!Series_title = tiny"]
+        for platform, gpl in GPL.items():
+            with open(self.path(platform.lower() + "_platform.tsv"), newline="", encoding="latin-1") as f:
+                table = f.read().rstrip("\n")
+            lines += ["^PLATFORM = " + gpl, "!Platform_title = " + platform, "#ID = probe set",
+                      "!platform_table_begin", table, "!platform_table_end"]
+        for platform, samples in self.samples_by_platform().items():
+            matrix = read_table(self.path(platform.lower() + ".tsv"))
+            for j, sample in enumerate(samples):
+                column = matrix[0].index(sample)
+                lines += ["^SAMPLE = " + sample, "!Sample_title = sample " + sample,
+                          "!Sample_platform_id = " + GPL[platform], "#ID_REF = ", "#VALUE = MAS5",
+                          "!sample_table_begin", "ID_REF\tVALUE\tABS_CALL"]
+                lines += ["%s\t%s\t%s" % (row[0], row[column], call_of.get((row[0], sample), ""))
+                          for row in matrix[1:]]
+                lines.append("!sample_table_end")
+        with gzip.open(self.path("GSE0_family.soft.gz"), "wt", newline="", encoding="latin-1") as f:
+            f.write("\n".join(lines) + "\n")
+        return "GSE0_family.soft.gz"
+
+
+class GoldenTrees(Workspace):
+    def test_each_input_form_gives_its_golden_tree(self):
+        cases = [
+            ("limma, plain matrices", "limma", LIMMA_ARGS, None),
+            ("limma, series matrices", "limma", LIMMA_ARGS, self.write_series_matrices),
+            ("welch, calls and annotation", "welch_calls_annotation",
+             WELCH_ARGS + ["--calls", "calls.tsv"] + ANNOTATION_ARGS, None),
+            # The SOFT file carries the calls and the platform tables itself.
+            ("welch, family SOFT", "welch_calls_annotation", WELCH_ARGS, self.write_family_soft),
+        ]
+        for name, golden, args, make_inputs in cases:
+            with self.subTest(name):
+                out = "out-" + golden + ("-" + make_inputs.__name__ if make_inputs else "")
+                inputs = make_inputs() if make_inputs else ["p1.tsv", "p2.tsv"]
+                if isinstance(inputs, str):
+                    inputs = [inputs]
+                result = self.run_import(*args, out=out, inputs=inputs)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                got = files_under(self.path(out))
+                expected = files_under(os.path.join(GOLDEN, golden))
+                self.assertEqual(sorted(got), sorted(expected))
+                for name_, content in expected.items():
+                    self.assertEqual(got[name_].decode("latin-1"), content.decode("latin-1"), name_)
+
+    def test_comparisons_without_samples_in_an_experiment_are_left_out_there(self):
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertFalse(os.path.exists(self.path("out/tree/P2_siteA/given/F_vs_M")))
+        self.assertIn("experiment P2_siteA: 1 comparison(s)", result.stderr)
+
+
+def mean(xs):
+    return sum(xs) / len(xs)
+
+
+def variance(xs):
+    m = mean(xs)
+    return sum((x - m) ** 2 for x in xs) / (len(xs) - 1)
+
+
+class IndependentValues(unittest.TestCase):
+    """The golden Welch tree's 'given' files against statistics computed here from the fixture."""
+
+    def setUp(self):
+        from scipy import stats
+        self.t_sf = stats.t.sf
+        sheet = read_table(os.path.join(FIXTURE, "sheet.tsv"))
+        self.sheet = {row[0]: dict(zip(sheet[0][1:], row[1:])) for row in sheet[1:]}
+        self.values = {}
+        for name in ("p1.tsv", "p2.tsv"):
+            table = read_table(os.path.join(FIXTURE, name))
+            for row in table[1:]:
+                for sample, cell in zip(table[0][1:], row[1:]):
+                    self.values[row[0], sample] = float(cell) if cell not in ("", "NA", "null") else None
+        calls = read_table(os.path.join(FIXTURE, "calls.tsv"))
+        self.absent = {(row[0], s) for row in calls[1:] for s, c in zip(calls[0][1:], row[1:]) if c.upper() == "A"}
+
+    def assertClose(self, text, expected, what):
+        if expected is None:
+            self.assertEqual(text, "NA", what)
+        else:
+            self.assertTrue(math.isclose(float(text), expected, rel_tol=1e-5, abs_tol=1e-12),
+                            "%s: %s, expected %r" % (what, text, expected))
+
+    def welch(self, g1, g2):
+        if len(g1) < 2 or len(g2) < 2:
+            return None, None
+        se2 = variance(g1) / len(g1) + variance(g2) / len(g2)
+        if se2 == 0:
+            return None, None
+        t = (mean(g1) - mean(g2)) / math.sqrt(se2)
+        df = se2 ** 2 / ((variance(g1) / len(g1)) ** 2 / (len(g1) - 1) + (variance(g2) / len(g2)) ** 2 / (len(g2) - 1))
+        return t, 2 * self.t_sf(abs(t), df)
+
+    def test_welch_means_counts_flags_and_adjusted_p(self):
+        files = [("P1_siteA", "cell", "T", "B"), ("P1_siteB", "cell", "T", "B"),
+                 ("P1_siteA", "sex", "F", "M"), ("P2_siteA", "cell", "T", "B")]
+        for exp, grouping, first, second in files:
+            with self.subTest(exp=exp, pair=first + "_vs_" + second):
+                path = os.path.join(GOLDEN, "welch_calls_annotation/tree", exp, "given", first + "_vs_" + second)
+                rows = read_table(path)[1:]
+                members = lambda g: [s for s, r in self.sheet.items() if r["experiment"] == exp and r[grouping] == g]
+                s1, s2 = members(first), members(second)
+                ps = []
+                for row in rows:
+                    probe = row[1]
+                    g1 = [self.values[probe, s] for s in s1 if self.values[probe, s] is not None]
+                    g2 = [self.values[probe, s] for s in s2 if self.values[probe, s] is not None]
+                    t, p = self.welch(g1, g2)
+                    self.assertClose(row[10], t, probe + " t")
+                    self.assertClose(row[9], p, probe + " p")
+                    self.assertClose(row[12], mean(g1 + g2), probe + " mean intensity")
+                    self.assertClose(row[15], mean(g1), probe + " mean 1")
+                    self.assertClose(row[16], mean(g2), probe + " mean 2")
+                    self.assertEqual(row[17:19], [str(len(g1)), str(len(g2))], probe)
+                    flags = [str(sum((probe, s) in self.absent for s in group)) for group in (s1, s2)]
+                    self.assertEqual(row[13:15], flags, probe)
+                    ps.append(p)
+                # Rows are ranked by p-value, probes without one last.
+                known = [p for p in ps if p is not None]
+                self.assertEqual(known, sorted(known))
+                self.assertEqual(ps[len(known):], [None] * (len(ps) - len(known)))
+                # Benjamini-Hochberg over the probes that have a p-value.
+                n = len(known)
+                adjusted = [min(1, min(known[j] * n / (j + 1) for j in range(i, n))) for i in range(n)]
+                for row, a in zip(rows, adjusted):
+                    self.assertClose(row[11], a, row[1] + " adjusted p")
+
+    def test_spot_ids_follow_the_platform_table_in_every_experiment(self):
+        annotation = [row[0] for row in read_table(os.path.join(FIXTURE, "p1_platform.tsv"))[1:]]
+        for golden, order in [("welch_calls_annotation", annotation + ["a5"]),
+                              ("limma", [row[0] for row in read_table(os.path.join(FIXTURE, "p1.tsv"))[1:]])]:
+            for exp in ("P1_siteA", "P1_siteB"):
+                rows = read_table(os.path.join(GOLDEN, golden, "tree", exp, "given", "T_vs_B"))[1:]
+                with self.subTest(golden=golden, exp=exp):
+                    self.assertEqual({r[1]: int(r[8]) for r in rows},
+                                     {probe: order.index(probe) + 1 for probe in (r[1] for r in rows)})
+
+    def test_limma_keeps_means_counts_and_direction(self):
+        rows = read_table(os.path.join(GOLDEN, "limma/tree/P1_siteA/given/T_vs_B"))[1:]
+        s1, s2 = ["s1", "s2"], ["s3", "s4", "s5"]
+        for row in rows:
+            g1 = [self.values[row[1], s] for s in s1 if self.values[row[1], s] is not None]
+            g2 = [self.values[row[1], s] for s in s2 if self.values[row[1], s] is not None]
+            self.assertClose(row[15], mean(g1), row[1])
+            self.assertClose(row[16], mean(g2), row[1])
+            self.assertEqual(row[13:15], ["0", "0"])  # no calls given
+            self.assertEqual(float(row[10]) > 0, mean(g1) > mean(g2), row[1])
+
+
+@unittest.skipUnless(len(sys.argv) > 3, "concord and tabulate not given")
+class ToolsReadTheTree(unittest.TestCase):
+    def test_concord_and_tabulate_read_the_imported_tree(self):
+        tree = os.path.join(GOLDEN, "welch_calls_annotation")
+        runs = [[CONCORD, "-compare_sites", tree + "/tree", "3"],
+                [CONCORD, "-compare_platforms_with_refseq_mapping", tree + "/refseq_mapping.tsv", tree + "/tree", "2"],
+                [TABULATE, tree + "/refseq_mapping.tsv", tree + "/tree"]]
+        for args in runs:
+            with self.subTest(args=args[1]):
+                result = subprocess.run(args, capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertGreater(len(result.stdout.splitlines()), 1, result.stdout)
+
+
+class BadInput(Workspace):
+    def test_each_fault_is_named_with_file_and_line_and_leaves_no_tree(self):
+        sheet, p1, calls = self.read("sheet.tsv"), self.read("p1.tsv"), self.read("calls.tsv")
+        cases = [
+            # (what, files to write, extra arguments, inputs, expected message)
+            ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r"^nope\.tsv: no such file$"),
+            ("missing sheet", {}, [], None, r"^nosheet\.tsv: no such file$"),
+            ("unknown sample", {"sheet.tsv": sheet.replace("s12\t", "s99\t")}, [], None,
+             r'^sheet\.tsv:13: sample "s99" is in no expression file$'),
+            # P2_siteA is written last: files of the other experiments exist by then.
+            ("group with one sample", {"sheet.tsv": sheet.replace("s11\tP2_siteA\tT", "s11\tP2_siteA\tX")}, [], None,
+             r'^sheet\.tsv:11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
+            ("duplicate probe id", {"p1.tsv": p1 + "a2\t1\t1\t1\t1\t1\t1\t1\t1\t1\n"}, [], None,
+             r'^p1\.tsv:8: probe id "a2" repeats line 4$'),
+            ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4")}, [], None,
+             r'^p1\.tsv:3: "7,4" in column "s2" is not a number$'),
+            ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
+             r"^p1\.tsv:3: 9 cells where the header line has 10$"),
+            ("bad detection call", {"calls.tsv": calls.replace("M", "X", 1)},
+             ["--calls", "calls.tsv"], None, r'^calls\.tsv:3: "X" in column "s7" is not a detection call'),
+            ("experiment without platform", {"sheet.tsv": sheet.replace("P1_siteB", "P1-siteB")}, [], None,
+             r'^sheet\.tsv:7: experiment "P1-siteB" does not start with its platform'),
+            ("group name with a slash", {"sheet.tsv": sheet.replace("\tF\n", "\tF/x\n", 1)}, [], None,
+             r'^sheet\.tsv:2: "F/x" cannot be a group name'),
+            ("comparison not a pair", {"comparisons.tsv": "T_vs_B_vs_C\n"}, [], None,
+             r'^comparisons\.tsv:1: "T_vs_B_vs_C" is not "first_vs_second"'),
+            ("unknown grouping", {"comparisons.tsv": "T_vs_B\nage\tF_vs_M\n"}, [], None,
+             r'^comparisons\.tsv:2: the sheet has no grouping "age"$'),
+            ("sample in two files", {"p3.tsv": "probe\ts1\na3\t1\n"}, [], ["p1.tsv", "p2.tsv", "p3.tsv"],
+             r'^p3\.tsv: sample "s1" is also in p1\.tsv$'),
+            ("unclosed SOFT table", {"bad.soft": "^SAMPLE = s1\n!sample_table_begin\nID_REF\tVALUE\na3\t1\n"}, [],
+             ["bad.soft"], r"^bad\.soft:2: no !sample_table_end closes this table$"),
+        ]
+        for what, files, args, inputs, message in cases:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                for name, text in files.items():
+                    self.write(name, text)
+                sheet_name = "nosheet.tsv" if what == "missing sheet" else "sheet.tsv"
+                result = self.run_import(*args, sheet=sheet_name, inputs=inputs or ["p1.tsv", "p2.tsv"])
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.splitlines()
+                self.assertTrue(lines and lines[-1].startswith("concord-import: "), result.stderr)
+                self.assertRegex(lines[-1][len("concord-import: "):], message)
+                left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
+                self.assertEqual(left, [])
+
+    def test_an_existing_output_is_left_alone(self):
+        os.mkdir(self.path("out"))
+        self.write("out/keep", "mine\n")
+        result = self.run_import()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("out: exists already", result.stderr)
+        self.assertEqual(os.listdir(self.path("out")), ["keep"])
+
+
+def r_with_limma():
+    try:
+        return subprocess.run(["Rscript", "--vanilla", "-e", "quit(status = !requireNamespace('limma', quietly = TRUE))"],
+                              capture_output=True).returncode == 0
+    except FileNotFoundError:
+        return False
+
+
+if __name__ == "__main__":
+    IMPORTER = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 3:
+        CONCORD, TABULATE = map(os.path.abspath, sys.argv[2:4])
+    if not r_with_limma():
+        print("SKIPPED: R or its limma package is missing (Debian: r-base-core r-bioc-limma)")
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
