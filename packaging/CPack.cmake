@@ -1,4 +1,4 @@
-# The Debian package (.deb) of the whole product: concord, tabulate, concord-plot,
+# The Debian package (.deb) of the whole product: concord, tabulate, concord-plot, concord-import,
 # libgraphmatch.so, the manual pages and the example trees, installed under /usr.
 #   cmake --build BUILD && (cd BUILD && cpack -G DEB)
 # packaging/test-deb.sh builds it, installs it on this machine, tries it and removes it.
@@ -25,14 +25,16 @@ sample comparisons agree: between test sites, platforms, normalization methods
 or gene-selection measures. concord-plot draws its agreement curves, and
 tabulate summarizes a tree of test results by reference sequence, and
 concord-check reports the problems of a tree before either tool reads it.
+concord-import makes such a tree from GEO or plain expression data.
 libgraphmatch.so is the substructure search that a Java structure editor
 loads through JNI.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "concordance developers <concordance@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# dpkg-shlibdeps adds the C and C++ runtime libraries; concord-plot needs the rest.
+# dpkg-shlibdeps adds the C and C++ runtime libraries; concord-plot and concord-import
+# need the rest.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, python3-matplotlib")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, python3-matplotlib, r-base-core, r-bioc-limma")
 # Debian's python3-tabulate installs a different /usr/bin/tabulate.
 set(CPACK_DEBIAN_PACKAGE_CONFLICTS "python3-tabulate")
 include(CPack)

@@ -38,8 +38,9 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-for path in /usr/bin/concord /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/lib/libgraphmatch.so \
-            /usr/share/man/man1/concord.1.gz /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz \
+for path in /usr/bin/concord /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
+            /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/tabulate.1.gz \
+            /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
             /usr/share/doc/$pkg/examples/all/tree/; do
   grep -qxF "$path" <<<"$contents" || die "the package lacks $path"
 done
@@ -65,7 +66,7 @@ trap restore EXIT
 trap 'exit 130' INT TERM
 
 installed=yes
-dpkg -i "$deb" >/dev/null || die "dpkg -i failed (are python3 and python3-matplotlib installed?)"
+dpkg -i "$deb" >/dev/null || die "dpkg -i failed (are python3, python3-matplotlib, r-base-core and r-bioc-limma installed?)"
 say "installed"
 
 cd "$scratch"
@@ -98,7 +99,10 @@ say "concord, tabulate and concord-check run on the example trees"
 [[ $(head -c 8 sites.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || die "concord-plot wrote no PNG"
 say "concord-plot draws the example report"
 
-for page in concord tabulate concord-plot concord-check; do
+/usr/bin/concord-import --help >/dev/null || die "concord-import --help failed"
+say "concord-import runs"
+
+for page in concord tabulate concord-plot concord-check concord-import; do
   file=/usr/share/man/man1/$page.1.gz
   [[ $(man -w "$page") == "$file" ]] || die "man does not find $page in $file"
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null) || die "man -l $file failed"
