@@ -6,7 +6,8 @@ set(CPACK_PACKAGE_NAME concordance-tools)
 set(CONCORDANCE_DOC_DIR share/doc/${CPACK_PACKAGE_NAME})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/all ${PROJECT_SOURCE_DIR}/examples/synthetic
         DESTINATION ${CONCORDANCE_DOC_DIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/usage.md ${PROJECT_SOURCE_DIR}/docs/graphmatch.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/usage.md ${PROJECT_SOURCE_DIR}/docs/examples.md
+              ${PROJECT_SOURCE_DIR}/docs/graphmatch.md
               ${PROJECT_SOURCE_DIR}/docs/concordance-example.png
         DESTINATION ${CONCORDANCE_DOC_DIR} OPTIONAL)
 

@@ -285,6 +285,8 @@ class BadInput(Workspace):
              r'^sheet\.tsv:7: experiment "P1-siteB" does not start with its platform'),
             ("group name with a slash", {"sheet.tsv": sheet.replace("\tF\n", "\tF/x\n", 1)}, [], None,
              r'^sheet\.tsv:2: "F/x" cannot be a group name'),
+            ("group name that would split wrongly", {"sheet.tsv": sheet.replace("s5\tP1_siteA\tB", "s5\tP1_siteA\tB_vs")},
+             [], None, r'^sheet\.tsv:6: group "B_vs" contains "_vs_" or ends in "_vs"$'),
             ("comparison not a pair", {"comparisons.tsv": "T_vs_B_vs_C\n"}, [], None,
              r'^comparisons\.tsv:1: "T_vs_B_vs_C" is not "first_vs_second"'),
             ("unknown grouping", {"comparisons.tsv": "T_vs_B\nage\tF_vs_M\n"}, [], None,
