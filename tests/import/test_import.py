@@ -275,7 +275,8 @@ class BadInput(Workspace):
              r'^sheet\.tsv:11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
             ("duplicate probe id", {"p1.tsv": p1 + "a2\t1\t1\t1\t1\t1\t1\t1\t1\t1\n"}, [], None,
              r'^p1\.tsv:8: probe id "a2" repeats line 4$'),
-            ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4")}, [], None,
+            # The first fault by line, not by column.
+            ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4").replace("a6\t10.2", "a6\tx")}, [], None,
              r'^p1\.tsv:3: "7,4" in column "s2" is not a number$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
              r"^p1\.tsv:3: 9 cells where the header line has 10$"),
