@@ -22,16 +22,16 @@ fi
 out=$1
 import=$here/../import/concord-import
 real=$here/real
-all_rda=/usr/lib/R/site-library/ALL/data/ALL.rda
-gse781=/usr/lib/R/site-library/GEOquery/extdata/GSE781_family.soft.gz
 
 if ! command -v Rscript >/dev/null || ! Rscript --vanilla -e 'quit(status = !requireNamespace("limma", quietly = TRUE))' 2>/dev/null; then
   echo "SKIPPED: R or limma is missing (Debian: r-base-core r-bioc-limma)"
   exit 77
 fi
-for f in "$all_rda" "$gse781"; do
-  [[ -f $f ]] || { echo "SKIPPED: $f is missing (Debian: r-bioc-all r-bioc-geoquery)"; exit 77; }
-done
+gse781=$(Rscript --vanilla -e 'cat(system.file("extdata", "GSE781_family.soft.gz", package = "GEOquery"))')
+if [[ -z $gse781 ]] || ! Rscript --vanilla -e 'quit(status = !requireNamespace("ALL", quietly = TRUE))' 2>/dev/null; then
+  echo "SKIPPED: the example data are missing (Debian: r-bioc-all r-bioc-geoquery)"
+  exit 77
+fi
 
 mkdir -p "$out"
 if [[ $mode != build ]]; then

@@ -3,7 +3,7 @@
 # of every stratum of lineage and molecular subtype, with a fixed seed.
 #   Rscript --vanilla make_sheet.R > sheet.tsv
 suppressMessages(library(Biobase))
-load("/usr/lib/R/site-library/ALL/data/ALL.rda")
+data("ALL", package = "ALL")
 p <- pData(ALL)
 lineage <- substr(as.character(p$BT), 1, 1)
 molecular <- gsub("/", "-", as.character(p$mol.biol), fixed = TRUE)
