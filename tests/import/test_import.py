@@ -3,7 +3,7 @@ both statistics, with and without detection calls and platform annotation, from 
 matrices, GEO series matrices and a GEO family SOFT file; the Welch statistics, group
 means, counts and flags recomputed here; the tools reading the tree; and bad input.
 
-    test_import.py IMPORTER [CONCORD TABULATE]
+    test_import.py IMPORTER [CONCORD TABULATE CHECK]
 
 Exits with status 77 (skipped) when R or its limma package is missing.
 """
@@ -20,7 +20,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "fixture")
 GOLDEN = os.path.join(HERE, "golden")
-IMPORTER = CONCORD = TABULATE = None
+IMPORTER = CONCORD = TABULATE = CHECK = None
 
 LIMMA_ARGS = ["--norm", "given"]
 WELCH_ARGS = ["--statistic", "welch"]
@@ -247,17 +247,19 @@ class IndependentValues(unittest.TestCase):
             self.assertEqual(float(row[10]) > 0, mean(g1) > mean(g2), row[1])
 
 
-@unittest.skipUnless(len(sys.argv) > 3, "concord and tabulate not given")
+@unittest.skipUnless(len(sys.argv) > 4, "concord, tabulate and concord-check not given")
 class ToolsReadTheTree(unittest.TestCase):
-    def test_concord_and_tabulate_read_the_imported_tree(self):
+    def test_the_tools_read_the_imported_tree_and_the_checker_finds_no_error(self):
         tree = os.path.join(GOLDEN, "welch_calls_annotation")
         runs = [[CONCORD, "-compare_sites", tree + "/tree", "3"],
                 [CONCORD, "-compare_platforms_with_refseq_mapping", tree + "/refseq_mapping.tsv", tree + "/tree", "2"],
-                [TABULATE, tree + "/refseq_mapping.tsv", tree + "/tree"]]
+                [TABULATE, tree + "/refseq_mapping.tsv", tree + "/tree"],
+                [CHECK, tree + "/tree", tree + "/refseq_mapping.tsv"],
+                [CHECK, os.path.join(GOLDEN, "limma/tree")]]
         for args in runs:
             with self.subTest(args=args[1]):
                 result = subprocess.run(args, capture_output=True, text=True)
-                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
                 self.assertGreater(len(result.stdout.splitlines()), 1, result.stdout)
 
 
@@ -331,8 +333,8 @@ def r_with_limma():
 
 if __name__ == "__main__":
     IMPORTER = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 3:
-        CONCORD, TABULATE = map(os.path.abspath, sys.argv[2:4])
+    if len(sys.argv) > 4:
+        CONCORD, TABULATE, CHECK = map(os.path.abspath, sys.argv[2:5])
     if not r_with_limma():
         print("SKIPPED: R or its limma package is missing (Debian: r-base-core r-bioc-limma)")
         sys.exit(77)
