@@ -57,9 +57,8 @@ class Workspace(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
-    def run_import(self, *args, out="out", sheet="sheet.tsv", comparisons="comparisons.tsv",
-                   inputs=("p1.tsv", "p2.tsv")):
-        return subprocess.run([IMPORTER, *args, "--sheet", sheet, "--comparisons", comparisons,
+    def run_import(self, *args, out="out", inputs=("p1.tsv", "p2.tsv")):
+        return subprocess.run([IMPORTER, *args, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv",
                                "-o", out, *inputs], cwd=self.dir, capture_output=True, text=True)
 
     def read(self, name):
@@ -267,9 +266,9 @@ class BadInput(Workspace):
     def test_each_fault_is_named_with_file_and_line_and_leaves_no_tree(self):
         sheet, p1, calls = self.read("sheet.tsv"), self.read("p1.tsv"), self.read("calls.tsv")
         cases = [
-            # (what, files to write, extra arguments, inputs, expected message)
+            # (what, files to write or remove, extra arguments, inputs, expected message)
             ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r"^nope\.tsv: no such file$"),
-            ("missing sheet", {}, [], None, r"^nosheet\.tsv: no such file$"),
+            ("missing sheet", {"sheet.tsv": None}, [], None, r"^sheet\.tsv: no such file$"),
             ("unknown sample", {"sheet.tsv": sheet.replace("s12\t", "s99\t")}, [], None,
              r'^sheet\.tsv:13: sample "s99" is in no expression file$'),
             # P2_siteA is written last: files of the other experiments exist by then.
@@ -303,10 +302,12 @@ class BadInput(Workspace):
             with self.subTest(what):
                 self.tearDown()
                 self.setUp()
-                for name, text in files.items():
-                    self.write(name, text)
-                sheet_name = "nosheet.tsv" if what == "missing sheet" else "sheet.tsv"
-                result = self.run_import(*args, sheet=sheet_name, inputs=inputs or ["p1.tsv", "p2.tsv"])
+                for name, text in files.items():  # None: the file is missing
+                    if text is None:
+                        os.remove(self.path(name))
+                    else:
+                        self.write(name, text)
+                result = self.run_import(*args, inputs=inputs or ["p1.tsv", "p2.tsv"])
                 self.assertEqual(result.returncode, 1, result.stderr)
                 lines = result.stderr.splitlines()
                 self.assertTrue(lines and lines[-1].startswith("concord-import: "), result.stderr)
