@@ -111,7 +111,7 @@ class ExtractedCurves(unittest.TestCase):
     def test_command_line_mistakes_are_usage_errors(self):
         cases = [
             ([], "an output file is required: -o FILE (or --json)"),
-            (["-o", "figure.pdf"], "cannot tell the format of 'figure.pdf': name it .png or .svg, or give --format"),
+            (["-o", "figure.jpg"], "cannot tell the format of 'figure.jpg': name it .png, .svg or .pdf, or give --format"),
             (["--columns", "0", "--json"], "--columns must be at least 1"),
         ]
         for args, message in cases:
