@@ -4,11 +4,16 @@ PNG and SVG files it draws for the report of the example tree.
     test_concord_plot.py data   PYTHON SCRIPT
     test_concord_plot.py images PYTHON SCRIPT CONCORD TREE
 
-"data" needs no matplotlib. "images" exits with status 77 (skipped) when the
-interpreter PYTHON has no matplotlib, and fails on anything else.
+"data" needs numpy but no matplotlib. Each mode exits with status 77 (skipped)
+when the interpreter PYTHON lacks what it needs, and fails on anything else.
 """
+import importlib.machinery
+import importlib.util
+import io
 import json
+import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -22,6 +27,35 @@ PYTHON = SCRIPT = CONCORD = TREE = None
 
 HEADER = ("Experiment1\tNormalization1\tSamplePair1\tGeneSelection1\tExperiment2\tNormalization2\t"
           "SamplePair2\tGeneSelection2\t2L\tUU\tDD\tUU_DD\tUD_DU\tPOG\tPAG\n")
+CHANCE_HEADER = HEADER[:HEADER.index("2L")] + "n\t" + HEADER[HEADER.index("2L"):-1] + \
+    "\tU1\tD1\tU2\tD2\tExpectedPOG\tExpectedPAG\tPOGLow95\tPOGHigh95\n"
+
+
+def fixture(name):
+    with open(os.path.join(HERE, name), "rb") as f:
+        return f.read()
+
+
+def golden(name):
+    with open(os.path.join(HERE, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def load_script():
+    """The script as a module, for what its command line does not show."""
+    loader = importlib.machinery.SourceFileLoader("concord_plot", SCRIPT)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("concord_plot", loader))
+    loader.exec_module(module)
+    return module
+
+
+def summary_form(table):
+    """concord-chance's summary form of a full table: PValue, Fold and one more
+    column after the same columns."""
+    lines = table.decode().splitlines()
+    lines[0] += "\tPValue\tFold\tNote"
+    lines[1:] = [line + "\t1e-300\t2.5\tany" for line in lines[1:]]
+    return ("\n".join(lines) + "\n").encode()
 
 
 def plot(*args, stdin=b""):
@@ -46,6 +80,91 @@ class ExtractedCurves(unittest.TestCase):
                 result = plot(*args, stdin=stdin)
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(json.loads(result.stdout), expected)
+
+    def test_golden_curves_with_the_chance_baseline_from_both_table_forms(self):
+        table = fixture("small_chance.tsv")
+        expected = golden("small_chance.json")
+        for form, stdin in [("full", table), ("summary", summary_form(table))]:
+            with self.subTest(form=form):
+                result = plot("--json", stdin=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(json.loads(result.stdout), expected)
+
+    def test_reading_in_blocks_gives_the_same_curves_wherever_the_blocks_end(self):
+        # Blocks far smaller than a row cut rows and pairings at every place; a cell
+        # the fast reader leaves to the plain one ("1_0" is 10 to Python) is read too.
+        module = load_script()
+        table = fixture("small_chance.tsv")
+        odd = table.replace(b"\t20\t40\t", b"\t20\t4_0\t")
+        expected = golden("small_chance.json")
+        for block in (1, 7, 100, 1 << 22):
+            for text in (table, odd, table.rstrip(b"\n")):
+                with self.subTest(block=block, odd=text is odd):
+                    module.BLOCK = block
+                    data = module.figure_data(*module.parse_report(io.BytesIO(text), "t"))
+                    self.assertEqual(json.loads(module.to_json(data)), expected)
+
+    def test_chance_tables_it_cannot_plot_fail_with_the_place(self):
+        row = "E_a\trma\tx_vs_y\tp\tE_b\trma\tx_vs_y\tp\t1\t2\t1\t0\t1\t0\t50.0\t0.0\t9\t9\t9\t9\t"
+        numbers = "2L, POG, PAG, ExpectedPOG, POGLow95 or POGHigh95 is not a number"
+        finite = "2L must be positive and POG, PAG, ExpectedPOG, POGLow95, POGHigh95 finite"
+        cases = [
+            (row + "1.0\t1.0\t0.0\n", "line 2: 23 fields, expected 24"),
+            (row + "NA\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
+            (row + "1.0\tNA\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n", f"line 3: {numbers}"),
+            (row + "1.0\t1.0\t0.0\tinf\n", f"line 2: {finite}"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message):
+                result = plot("--json", stdin=(CHANCE_HEADER + rows).encode())
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(), f"concord-plot: standard input: {message}\n")
+        # The line number counts across the blocks the input is read in.
+        module = load_script()
+        module.BLOCK = 50
+        text = fixture("small_chance.tsv") + (row + "1.0\t1.0\t0.0\tnan\n").encode()
+        with self.assertRaisesRegex(module.ReportError, f"^t: line 10: {finite}$"):
+            module.parse_report(io.BytesIO(text), "t")
+
+    def test_panels_and_measures_are_chosen_by_number_name_and_measure(self):
+        table = fixture("small_chance.tsv")
+        cases = [
+            (["--panels", "2"], [["p"]]),
+            (["--panels", "1-2"], [["p", "fc"], ["p"]]),
+            (["--match", "T_vs_B"], [["p", "fc"]]),
+            (["--match", "siteB", "--match", "BCR"], [["p"]]),
+            (["--measures", "fc"], [["fc"]]),
+            (["--measures", "fc,p", "--panels", "1"], [["p", "fc"]]),
+        ]
+        for args, selections in cases:
+            with self.subTest(args=args):
+                result = plot("--json", *args, stdin=table)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual([[c["selection"] for c in p["curves"]] for p in json.loads(result.stdout)["panels"]],
+                                 selections)
+        # A pair of measures is chosen by its label or by both of its measures.
+        pairing = ("P1_a", "rma", "x_vs_y", "p", "P1_a", "rma", "x_vs_y", "fc")
+        for measures in ("p vs fc", "fc,p"):
+            data = json.loads(plot("--json", "--measures", measures, stdin=report(pairing)).stdout)
+            self.assertEqual(data["selections"], ["p vs fc"])
+        listing = plot("--list", "--measures", "fc", stdin=table)
+        self.assertEqual(listing.stdout.decode(),
+                         "1\tT_vs_B · given normalization · HGU95Av2_siteA  ↔  HGU95Av2_siteB\tfc\n")
+
+    def test_choices_that_leave_nothing_fail_saying_why(self):
+        table = fixture("small_chance.tsv")
+        cases = [
+            (["--panels", "3-4"], "--panels: the report has 2 panel(s)"),
+            (["--match", "T_vs_B", "--match", "quantile"], "--match: no panel names 'quantile'"),
+            (["--measures", "p,fdr"], "--measures: the report has no measure 'fdr' (it has p, fc)"),
+            (["--measures", "fc", "--panels", "2"], "no pairing is left by the chosen panels and measures: "
+                                                    "nothing to plot"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = plot("--json", *args, stdin=table)
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(), f"concord-plot: standard input: {message}\n")
 
     def test_titles_name_what_each_mode_compares(self):
         sites = ("P1_a", "rma", "x_vs_y", "p", "P1_b", "rma", "x_vs_y", "p")
@@ -113,6 +232,9 @@ class ExtractedCurves(unittest.TestCase):
             ([], "an output file is required: -o FILE (or --json)"),
             (["-o", "figure.jpg"], "cannot tell the format of 'figure.jpg': name it .png, .svg or .pdf, or give --format"),
             (["--columns", "0", "--json"], "--columns must be at least 1"),
+            (["--per-page", "2", "-o", "figure.png"], "--per-page needs a PDF: only a PDF has pages"),
+            (["--panels", "2-1", "--json"], "argument --panels: '2-1' is not a panel number or range (such as 2 or 3-5)"),
+            (["--measures", ",", "--json"], "--measures names no gene selection"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -189,15 +311,85 @@ class Images(unittest.TestCase):
         png_facts(self.draw("pog.png", "--no-pag", "--columns", "4", "--title", "Sites", stdin=self.report))
 
 
+    def test_pdf_has_a_page_per_group_of_panels(self):
+        for args, pages in [([], 1), (["--per-page", "1"], 4), (["--per-page", "3"], 2)]:
+            with self.subTest(args=args):
+                pdf = self.draw("sites.pdf", *args, stdin=self.report)
+                self.assertTrue(pdf.startswith(b"%PDF-") and pdf.rstrip().endswith(b"%%EOF"))
+                self.assertEqual(len(re.findall(rb"/Type /Page\b", pdf)), pages)
+
+
+class ChanceImages(unittest.TestCase):
+    """Figures of concord-chance's table, drawn in this process to look at the artists."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.module = load_script()
+        cls.scratch = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def data(self, text):
+        return self.module.figure_data(*self.module.parse_report(io.BytesIO(text), "t"))
+
+    def test_each_pog_curve_has_its_baseline_and_band_and_a_bare_report_none(self):
+        table = fixture("small_chance.tsv")
+        result = plot("-o", os.path.join(self.scratch.name, "chance.png"), stdin=table)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(os.path.join(self.scratch.name, "chance.png"), "rb") as f:
+            png_facts(f.read())
+        for name, text, curves in [("chance", table, [2, 1]), ("bare", fixture("small_report.tsv"), [0, 0])]:
+            with self.subTest(name=name):
+                pages = self.module.Pages(self.data(text), 2, True, None)
+                pages.show(self.data(text)["panels"], "t")
+                for ax, count in zip(pages.axes, curves):
+                    bands = [c for c in ax.collections if c.get_alpha() == 0.15]
+                    baselines = [line for line in ax.lines if line.get_linestyle() == ":"]
+                    self.assertEqual((len(bands), len(baselines)), (count, count))
+                    # The band lies under the observed curves, the baseline between.
+                    pog = [line.get_zorder() for line in ax.lines if line.get_linestyle() == "-"]
+                    self.assertTrue(all(b.get_zorder() < line.get_zorder() < min(pog)
+                                        for b in bands for line in baselines))
+                legend = [t.get_text() for ax in pages.fig.axes for lg in [ax.get_legend()] if lg
+                          for t in lg.get_texts()]
+                self.assertEqual("95% of POG by chance" in legend, name == "chance")
+
+    def test_dense_curves_are_thinned_without_changing_their_look(self):
+        # 200,000 noisy points on one curve; the thinned and the whole curve must
+        # colour nearly the same pixels.
+        count = 200_000
+        rows = "".join(f"E_a\tr\tx_vs_y\tp\tE_b\tr\tx_vs_y\tp\t{2 * n}\t0\t0\t0\t0\t"
+                       f"{50 + 40 * math.sin(n / 997) * math.cos(n * 7.1)!r}\t{(n * 37 % 101) / 5!r}\n"
+                       for n in range(1, count + 1))
+        data = self.data((HEADER + rows).encode())
+        curve = data["panels"][0]["curves"][0]
+        kept = self.module.decimate(curve["2L"], [curve["POG"], curve["PAG"]], 2, 2 * count,
+                                    self.module.DECIMATION_SLICES)
+        self.assertLess(len(kept), count / 4)
+        images = []
+        for slices in (self.module.DECIMATION_SLICES, 10 ** 9):
+            self.module.DECIMATION_SLICES = slices
+            path = os.path.join(self.scratch.name, f"dense{slices}.png")
+            self.module.draw(data, path, "png", True, None, 6)
+            import matplotlib.image
+            images.append(matplotlib.image.imread(path))
+        differing = (abs(images[0] - images[1]).max(axis=2) > 0.25).mean()
+        self.assertLess(differing, 0.002)
+
+
 def main():
     global PYTHON, SCRIPT, CONCORD, TREE
     mode, PYTHON, SCRIPT, *rest = sys.argv[1:]
+    needs = "matplotlib" if mode == "images" else "numpy"
     if mode == "images":
         CONCORD, TREE = rest
-        if subprocess.run([PYTHON, "-c", "import matplotlib"], capture_output=True).returncode != 0:
-            print(f"SKIPPED: {PYTHON} has no matplotlib (Debian: python3-matplotlib); images are not tested")
-            return 77
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(Images if mode == "images" else ExtractedCurves)
+    if subprocess.run([PYTHON, "-c", f"import {needs}"], capture_output=True).returncode != 0:
+        print(f"SKIPPED: {PYTHON} has no {needs} (Debian: python3-{needs}); concord-plot is not tested")
+        return 77
+    load = unittest.defaultTestLoader.loadTestsFromTestCase
+    suite = unittest.TestSuite([load(Images), load(ChanceImages)] if mode == "images" else [load(ExtractedCurves)])
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 
