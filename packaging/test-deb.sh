@@ -66,7 +66,7 @@ trap restore EXIT
 trap 'exit 130' INT TERM
 
 installed=yes
-dpkg -i "$deb" >/dev/null || die "dpkg -i failed (are python3, python3-matplotlib, r-base-core and r-bioc-limma installed?)"
+dpkg -i "$deb" >/dev/null || die "dpkg -i failed (are python3, python3-matplotlib, python3-numpy, r-base-core and r-bioc-limma installed?)"
 say "installed"
 
 cd "$scratch"
