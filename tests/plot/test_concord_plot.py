@@ -113,6 +113,10 @@ class ExtractedCurves(unittest.TestCase):
             (row + "NA\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
             (row + "1.0\tNA\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n", f"line 3: {numbers}"),
             (row + "1.0\t1.0\t0.0\tinf\n", f"line 2: {finite}"),
+            # Two cells of a column that a lenient reader takes for two numbers and none.
+            (row + "1 2\t1.0\t0.0\t5.0\n" + row + " \t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
+            (row + "1.2.3.4\t1.0\t0.0\t5.0\n" + row + ".\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
+            (row + "1-2-3\t1.0\t0.0\t5.0\n" + row + "+\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
         ]
         for rows, message in cases:
             with self.subTest(message=message):
