@@ -372,13 +372,16 @@ class ChanceImages(unittest.TestCase):
         kept = self.module.decimate(curve["2L"], [curve["POG"], curve["PAG"]], 2, 2 * count,
                                     self.module.DECIMATION_SLICES)
         self.assertLess(len(kept), count / 4)
+        import matplotlib.image
         images = []
-        for slices in (self.module.DECIMATION_SLICES, 10 ** 9):
+        slices = self.module.DECIMATION_SLICES
+        try:
+            for self.module.DECIMATION_SLICES in (slices, 10 ** 9):  # thinned, then whole
+                path = os.path.join(self.scratch.name, f"dense{self.module.DECIMATION_SLICES}.png")
+                self.module.draw(data, path, "png", True, None, 6)
+                images.append(matplotlib.image.imread(path))
+        finally:
             self.module.DECIMATION_SLICES = slices
-            path = os.path.join(self.scratch.name, f"dense{slices}.png")
-            self.module.draw(data, path, "png", True, None, 6)
-            import matplotlib.image
-            images.append(matplotlib.image.imread(path))
         differing = (abs(images[0] - images[1]).max(axis=2) > 0.25).mean()
         self.assertLess(differing, 0.002)
 
