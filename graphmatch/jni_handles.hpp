@@ -68,15 +68,34 @@ private:
   jint* elements_;
 };
 
-// Element i of a string array; a null element is a NullPointerException naming it. The
-// caller has checked the array's length, so the JVM has no exception to raise here (nor
-// in reading the whole of a string below).
-inline LocalRef<jstring> stringElement(JNIEnv* env, jobjectArray array, jsize i, const char* arrayName) {
-  LocalRef<jstring> s(env, static_cast<jstring>(env->GetObjectArrayElement(array, i)));
-  if (!s.get()) {
-    throw Failure(JavaError::NullPointer, std::string(arrayName) + "[" + std::to_string(i) + "] is null");
+// A frame of local references: every reference made while it is open is let go of at
+// once when it closes, which spares a DeleteLocalRef per reference. It must not close
+// before the references made in it are done with.
+class LocalFrame {
+public:
+  LocalFrame(JNIEnv* env, jint capacity) : env_(env) {
+    if (env->PushLocalFrame(capacity) != 0) throw JavaPending{};  // it left an OutOfMemoryError
   }
+  LocalFrame(const LocalFrame&) = delete;
+  LocalFrame& operator=(const LocalFrame&) = delete;
+  ~LocalFrame() { env_->PopLocalFrame(nullptr); }
+
+private:
+  JNIEnv* env_;
+};
+
+// Element i of a string array, as a reference that the caller (or its LocalFrame) lets go
+// of; a null element is a NullPointerException naming it. The caller has checked the
+// array's length, so the JVM has no exception to raise here (nor in reading the whole of
+// a string below).
+inline jstring requireElement(JNIEnv* env, jobjectArray array, jsize i, const char* arrayName) {
+  const auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+  if (!s) throw Failure(JavaError::NullPointer, std::string(arrayName) + "[" + std::to_string(i) + "] is null");
   return s;
+}
+
+inline LocalRef<jstring> stringElement(JNIEnv* env, jobjectArray array, jsize i, const char* arrayName) {
+  return LocalRef<jstring>(env, requireElement(env, array, i, arrayName));
 }
 
 // A string's UTF-16 text, copied into memory kept from one string to the next: the same

@@ -1,4 +1,5 @@
-// Messages for molecule strings that break the calling contract.
+// Messages for molecule strings that break the calling contract, and the reader of the
+// many targets of a call.
 #include "molecule.hpp"
 
 #include "failure.hpp"
@@ -26,6 +27,14 @@ void failShortBondList(const char* list, std::int32_t tokens, std::int32_t bondC
   throw Failure(JavaError::IllegalArgument, std::string(list) + " list of " + moleculeName(molecule) + " has " +
                                                 std::to_string(tokens) + " tokens, fewer than the bond count " +
                                                 std::to_string(bondCount));
+}
+
+void MoleculeReader::clearBonds(std::size_t atoms) {
+  if (atoms > kRowBits) {
+    pairs_.clear();
+  } else {
+    rows_.assign(atoms, 0);
+  }
 }
 
 }  // namespace graphmatch

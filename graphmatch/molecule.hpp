@@ -5,12 +5,16 @@
 // read alike.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kit/argedit.hpp"
+#include "kit/graph.hpp"
+#include "kit/pair_set.hpp"
 
 namespace graphmatch {
 
@@ -104,6 +108,88 @@ void BuildMolecule(std::int32_t atomCount, std::int32_t bondCount, Text<Char> at
     edit.InsertEdge(from, to, static_cast<std::uint8_t>(type));
     edit.InsertEdge(to, from, static_cast<std::uint8_t>(type));
   }
+}
+
+// A molecule as flat arrays: the facts a prescreen needs, before any graph is built.
+struct MoleculeArrays {
+  std::span<const kit::Attr> atomCodes;
+  std::span<const std::uint32_t> degrees;  // per atom: the bonds it has
+  std::span<const kit::Attr> bondCodes;
+
+  std::size_t nodeCount() const { return atomCodes.size(); }
+};
+
+// Reads the many targets of one call into flat arrays kept from one molecule to the next,
+// and builds the compact graph only for those the caller asks for: the graph that
+// BuildMolecule and Graph::assign make together, without the editor's bookkeeping per
+// edge. It only tells whether the strings keep every rule; for strings that break one the
+// caller runs BuildMolecule, which fails with the message of the first break.
+class MoleculeReader {
+public:
+  // True when BuildMolecule would take these strings; false when it would fail.
+  template <class Char>
+  bool read(std::int32_t atomCount, std::int32_t bondCount, Text<Char> atoms, Text<Char> first, Text<Char> second,
+            Text<Char> types);
+
+  // The molecule last read (when read was true).
+  MoleculeArrays molecule() const { return {atomCodes_, degrees_, bondCodes_}; }
+  void buildGraph(kit::Graph& graph) const { graph.assignBothWays(atomCodes_, ends_, bondCodes_); }
+
+private:
+  // Molecules of up to 64 atoms (nearly all) note their bonds in one bit row per atom;
+  // larger ones in a hash set of atom pairs, the lower atom first.
+  static constexpr std::size_t kRowBits = 64;
+  void clearBonds(std::size_t atoms);
+  bool bondRepeats(kit::NodeId a, kit::NodeId b) {
+    if (atomCodes_.size() > kRowBits) return !pairs_.insert(std::min(a, b), std::max(a, b));
+    const std::uint64_t bit = std::uint64_t{1} << b;
+    if (rows_[a] & bit) return true;
+    rows_[a] |= bit;
+    rows_[b] |= std::uint64_t{1} << a;
+    return false;
+  }
+
+  std::vector<kit::Attr> atomCodes_;
+  std::vector<std::uint32_t> degrees_;
+  std::vector<kit::NodeId> ends_;  // bond k joins ends_[2k] and ends_[2k + 1]
+  std::vector<kit::Attr> bondCodes_;
+  std::vector<std::uint64_t> rows_;  // per atom: bit b set when it has a bond to atom b
+  kit::PairSet pairs_;
+};
+
+template <class Char>
+bool MoleculeReader::read(std::int32_t atomCount, std::int32_t bondCount, Text<Char> atoms, Text<Char> first,
+                          Text<Char> second, Text<Char> types) {
+  if (atomCount < 0 || bondCount < 0) return false;
+  atomCodes_.clear();
+  TokenReader<Char> atomTokens(atoms);
+  for (std::int32_t code; atomTokens.next(code);) atomCodes_.push_back(static_cast<std::uint8_t>(code));
+  const std::size_t n = atomCodes_.size();
+  if (n > kit::kMaxNodes) return false;
+
+  // A list of l characters holds at most (l + 1) / 2 tokens: a bond count beyond that
+  // fails, and one within it sizes the arrays by what was passed, not by what is claimed.
+  const auto bonds = static_cast<std::size_t>(bondCount);
+  if (bonds > (first.size() + 1) / 2) return false;
+  ends_.resize(2 * bonds);
+  bondCodes_.resize(bonds);
+  degrees_.assign(n, 0);
+  clearBonds(n);
+  TokenReader<Char> firstTokens(first), secondTokens(second), typeTokens(types);
+  for (std::size_t k = 0; k < bonds; ++k) {
+    std::int32_t a, b, type;
+    if (!firstTokens.next(a) || !secondTokens.next(b) || !typeTokens.next(type)) return false;
+    const auto from = static_cast<kit::NodeId>(static_cast<std::int16_t>(a) - 1);
+    const auto to = static_cast<kit::NodeId>(static_cast<std::int16_t>(b) - 1);
+    // A bond from an atom to itself repeats its own first edge when the reverse is inserted.
+    if (from >= n || to >= n || from == to || bondRepeats(from, to)) return false;
+    ends_[2 * k] = from;
+    ends_[2 * k + 1] = to;
+    bondCodes_[k] = static_cast<std::uint8_t>(type);
+    ++degrees_[from];
+    ++degrees_[to];
+  }
+  return true;
 }
 
 }  // namespace graphmatch

@@ -13,6 +13,8 @@ std::uint8_t atomCode(const kit::ARGEdit& m, std::size_t i) { return codeOf(m.no
 std::uint8_t atomCode(const kit::Graph& m, std::size_t i) { return codeOf(m.nodeAttr(static_cast<kit::NodeId>(i))); }
 std::uint32_t outDegree(const kit::ARGEdit& m, std::size_t i) { return m.outDegree(static_cast<kit::NodeId>(i)); }
 std::uint32_t outDegree(const kit::Graph& m, std::size_t i) { return m.outDegree(static_cast<kit::NodeId>(i)); }
+std::uint8_t atomCode(const MoleculeArrays& m, std::size_t i) { return codeOf(m.atomCodes[i]); }
+std::uint32_t outDegree(const MoleculeArrays& m, std::size_t i) { return m.degrees[i]; }
 
 // Calls visit(index, code) once per bond: on its edge from the lower to the higher atom.
 template <class Visit>
@@ -31,6 +33,11 @@ void forEachBond(const kit::Graph& m, Visit visit) {
       if (m.outNode(s) > from) visit(s, codeOf(m.outAttr(s)));
     }
   }
+}
+
+template <class Visit>
+void forEachBond(const MoleculeArrays& m, Visit visit) {
+  for (std::size_t k = 0; k < m.bondCodes.size(); ++k) visit(k, codeOf(m.bondCodes[k]));
 }
 
 }  // namespace
@@ -105,5 +112,6 @@ Prescreen::Prescreen(const kit::ARGEdit& query) { init(query); }
 Prescreen::Prescreen(const kit::Graph& query) { init(query); }
 bool Prescreen::mayContain(const kit::ARGEdit& target) { return screen(target); }
 bool Prescreen::mayContain(const kit::Graph& target) { return screen(target); }
+bool Prescreen::mayContain(const MoleculeArrays& target) { return screen(target); }
 
 }  // namespace graphmatch

@@ -2,8 +2,8 @@
 // atoms, fewer atoms of some code, fewer bonds of some type or fewer atoms of at least
 // some degree than the query cannot contain it. Made for molecules as BuildMolecule
 // makes them (every bond two edges, one each way, of the same code), and taken from
-// the editor or the compact graph alike, so that a target can be screened before its
-// compact graph is built.
+// the editor, the compact graph or the reader's flat arrays alike, so that a target can
+// be screened before its compact graph is built.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include "kit/argedit.hpp"
 #include "kit/graph.hpp"
+#include "molecule.hpp"
 
 namespace graphmatch {
 
@@ -23,6 +24,7 @@ public:
   // False only when the target cannot contain the query.
   bool mayContain(const kit::ARGEdit& target);
   bool mayContain(const kit::Graph& target);
+  bool mayContain(const MoleculeArrays& target);
 
 private:
   // What the query needs of one kind (atom codes, bond codes): the codes it uses get

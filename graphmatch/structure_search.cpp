@@ -4,6 +4,7 @@
 // would take the user's editor, and its unsaved work, down with it.
 #include <jni.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -35,11 +36,10 @@ struct SearchArgs {
 };
 
 constexpr jsize kQueryElements = 6;
-
-// The four strings of one molecule, in buffers reused for the query and every target.
-struct MoleculeTexts {
-  TextBuffer atoms, first, second, types;
-};
+// Targets read in one frame of local references, and the references they need at most:
+// four strings and an id each.
+constexpr jsize kFrameTargets = 64;
+constexpr jint kFrameRefs = 5 * kFrameTargets;
 
 void requireArray(jarray array, const char* name) {
   if (!array) throw Failure(JavaError::NullPointer, std::string(name) + " is null");
@@ -90,12 +90,12 @@ bool StopAtFirst(int, const kit::NodeId[], const kit::NodeId[], void* usr) {
 
 // The query's six strings: atom list, first-atom list, second-atom list, bond type list,
 // bond count, atom count.
-void ReadQuery(JNIEnv* env, jobjectArray query, kit::ARGEdit& edit, MoleculeTexts& texts) {
-  const Text<jchar> atoms = texts.atoms.readElement(env, query, 0, "query");
-  const Text<jchar> first = texts.first.readElement(env, query, 1, "query");
-  const Text<jchar> second = texts.second.readElement(env, query, 2, "query");
-  const Text<jchar> types = texts.types.readElement(env, query, 3, "query");
-  TextBuffer count;
+void ReadQuery(JNIEnv* env, jobjectArray query, kit::ARGEdit& edit) {
+  TextBuffer atomText, firstText, secondText, typeText, count;
+  const Text<jchar> atoms = atomText.readElement(env, query, 0, "query");
+  const Text<jchar> first = firstText.readElement(env, query, 1, "query");
+  const Text<jchar> second = secondText.readElement(env, query, 2, "query");
+  const Text<jchar> types = typeText.readElement(env, query, 3, "query");
   const std::int32_t bondCount = readInteger(count.readElement(env, query, 4, "query"));
   const std::int32_t atomCount = readInteger(count.readElement(env, query, 5, "query"));
   BuildMolecule(atomCount, bondCount, atoms, first, second, types, edit);
@@ -110,40 +110,52 @@ jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
   LocalRef<jobjectArray> result(env, env->NewObjectArray(n, stringClass.get(), minusOne.get()));
   checkJava(env);
 
-  MoleculeTexts texts;
   kit::ARGEdit queryEdit;
-  ReadQuery(env, a.query, queryEdit, texts);
+  ReadQuery(env, a.query, queryEdit);
   kit::Graph queryGraph(queryEdit);
   installPolicies(queryGraph);
 
   IntElements bondCounts(env, a.targetBondCounts);
   IntElements atomCounts(env, a.targetAtomCounts);
 
-  // One editor, graph and search state serve every target in turn: each is emptied and
+  // One reader, graph and search state serve every target in turn: each is emptied and
   // refilled rather than rebuilt, which spares the allocations of a fresh one.
   kit::MonoSearch search(queryGraph);
   Prescreen screen(queryGraph);
-  kit::ARGEdit targetEdit;
+  MoleculeReader reader;
+  TextBuffer atomText, firstText, secondText, typeText;
   kit::Graph targetGraph;
   installPolicies(targetGraph);
-  for (jsize i = 0; i < n; ++i) {
-    bool found = false;
-    const Text<jchar> atoms = texts.atoms.readElement(env, a.targetAtoms, i, "targetAtoms");
-    const Text<jchar> first = texts.first.readElement(env, a.targetBondFirst, i, "targetBondFirst");
-    const Text<jchar> second = texts.second.readElement(env, a.targetBondSecond, i, "targetBondSecond");
-    const Text<jchar> types = texts.types.readElement(env, a.targetBondTypes, i, "targetBondTypes");
-
-    targetEdit.clear();
-    BuildMolecule(atomCounts[static_cast<std::size_t>(i)], bondCounts[static_cast<std::size_t>(i)], atoms, first,
-                  second, types, targetEdit, i);
-    // The screen reads the editor, so most targets that cannot match skip the compact graph.
-    if (screen.mayContain(targetEdit)) {
-      targetGraph.assign(targetEdit);
-      search.run(targetGraph, StopAtFirst, &found);
+  kit::ARGEdit targetEdit;
+  for (jsize start = 0; start < n; start += kFrameTargets) {
+    const LocalFrame frame(env, kFrameRefs);
+    for (jsize i = start; i < n && i < start + kFrameTargets; ++i) {
+      const Text<jchar> atoms = atomText.read(env, requireElement(env, a.targetAtoms, i, "targetAtoms"));
+      const Text<jchar> first = firstText.read(env, requireElement(env, a.targetBondFirst, i, "targetBondFirst"));
+      const Text<jchar> second =
+          secondText.read(env, requireElement(env, a.targetBondSecond, i, "targetBondSecond"));
+      const Text<jchar> types = typeText.read(env, requireElement(env, a.targetBondTypes, i, "targetBondTypes"));
+      const std::int32_t atomCount = atomCounts[static_cast<std::size_t>(i)];
+      const std::int32_t bondCount = bondCounts[static_cast<std::size_t>(i)];
+      bool mayContain;
+      if (reader.read(atomCount, bondCount, atoms, first, second, types)) {
+        // Most targets that cannot match are told from their arrays, before any graph.
+        mayContain = screen.mayContain(reader.molecule());
+        if (mayContain) reader.buildGraph(targetGraph);
+      } else {
+        // The strings break a rule: the editor finds the first break and fails with its
+        // message. (Should it take them after all, its molecule is the one searched.)
+        targetEdit.clear();
+        BuildMolecule(atomCount, bondCount, atoms, first, second, types, targetEdit, i);
+        targetGraph.assign(targetEdit);
+        mayContain = screen.mayContain(targetGraph);
+      }
+      bool found = false;
+      if (mayContain) search.run(targetGraph, StopAtFirst, &found);
+      // The id is only fetched for a target that contains the query: it is not read
+      // otherwise. Storing a String into the String array raises nothing.
+      if (found) env->SetObjectArrayElement(result.get(), i, requireElement(env, a.targetIds, i, "targetIds"));
     }
-    // The id is only fetched for a target that contains the query: it is not read
-    // otherwise. Storing a String into the String array raises nothing.
-    if (found) env->SetObjectArrayElement(result.get(), i, stringElement(env, a.targetIds, i, "targetIds").get());
   }
   bondCounts.release();
   atomCounts.release();

@@ -27,6 +27,13 @@ public:
   // does not exist.
   void assign(const ARGEdit& edit);
 
+  // The same from flat arrays, for a caller that reads graphs of undirected edges in
+  // bulk: node i gets nodeAttrs[i], and edge k (between ends[2k] and ends[2k + 1]) the
+  // edge ends[2k] -> ends[2k + 1] and then the reverse, both with edgeAttrs[k], which is
+  // the graph an editor holds after inserting each edge both ways in that order.
+  void assignBothWays(std::span<const Attr> nodeAttrs, std::span<const NodeId> ends,
+                      std::span<const Attr> edgeAttrs);
+
   // Installing a policy destroys the one of the same kind installed before. A graph
   // without releasers frees nothing; one without comparators treats all attributes as
   // compatible.
@@ -59,6 +66,10 @@ public:
   }
 
 private:
+  // Lays out nodeAttrs and the edges that forEachEdge(visit) hands to visit(from, to,
+  // attr), in that order; forEachEdge runs twice, to count and to place.
+  template <class ForEachEdge>
+  void fill(std::span<const Attr> nodeAttrs, std::size_t edgeCount, ForEachEdge forEachEdge);
   void releaseAttrs();
   void makeEmpty() noexcept;
 
