@@ -4,8 +4,9 @@
 // count, then the same six for the target. Malformed molecules must surface
 // as the library's exceptions (never a crash, another exception type, or a
 // half-built graph); the narrow and the UTF-16 readers must build the same
-// editor; and on small molecules the search must report exactly the maps a
-// brute-force enumeration finds, with the prescreen never rejecting a match.
+// editor, and the reader of a call's targets the same graph; and on small
+// molecules the search must report exactly the maps a brute-force enumeration
+// finds, with the prescreen never rejecting a match.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -35,15 +36,24 @@ struct Molecule {
     std::string_view field[kFields];
 };
 
+// A molecule's fields in the character type given.
+template <class Char>
+struct Texts {
+    std::vector<Char> wide[kFields];
+
+    explicit Texts(const Molecule& m) {
+        for (std::size_t i = 0; i < kFields; ++i) {
+            for (const char ch : m.field[i]) wide[i].push_back(static_cast<Char>(static_cast<unsigned char>(ch)));
+        }
+    }
+    graphmatch::Text<Char> operator()(std::size_t i) const { return {wide[i].data(), wide[i].size()}; }
+};
+
 // Builds one molecule from its strings in the character type given; no value
 // when the strings break the calling contract, after checking the message.
 template <class Char>
 bool build(const Molecule& m, ARGEdit& edit, std::ptrdiff_t which) {
-    std::vector<Char> wide[kFields];
-    for (std::size_t i = 0; i < kFields; ++i) {
-        for (const char ch : m.field[i]) wide[i].push_back(static_cast<Char>(static_cast<unsigned char>(ch)));
-    }
-    const auto text = [&](std::size_t i) { return graphmatch::Text<Char>(wide[i].data(), wide[i].size()); };
+    const Texts<Char> text(m);
     try {
         graphmatch::BuildMolecule(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0),
                                   text(1), text(2), text(3), edit, which);
@@ -68,6 +78,33 @@ bool sameEditor(const ARGEdit& a, const ARGEdit& b) {
            std::equal(ae.begin(), ae.end(), be.begin(), [](const auto& x, const auto& y) {
                return x.from == y.from && x.to == y.to && x.attr == y.attr;
            });
+}
+
+bool sameGraph(const Graph& a, const Graph& b) {
+    if (a.nodeCount() != b.nodeCount() || a.edgeCount() != b.edgeCount()) return false;
+    for (NodeId u = 0; u < a.nodeCount(); ++u) {
+        if (a.nodeAttr(u) != b.nodeAttr(u) || a.outBegin(u) != b.outBegin(u) || a.inDegree(u) != b.inDegree(u)) {
+            return false;
+        }
+    }
+    for (std::uint32_t slot = 0; slot < a.edgeCount(); ++slot) {
+        if (a.outNode(slot) != b.outNode(slot) || a.outAttr(slot) != b.outAttr(slot)) return false;
+    }
+    return true;
+}
+
+// The reader of a call's many targets takes exactly the molecules the editor
+// takes, and builds the same compact graph from them.
+bool readerAgrees(const Molecule& m, const ARGEdit& edit, bool built) {
+    const Texts<unsigned short> text(m);
+    graphmatch::MoleculeReader reader;
+    const bool read = reader.read(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0),
+                                  text(1), text(2), text(3));
+    if (read != built) return false;
+    if (!read) return true;
+    Graph graph;
+    reader.buildGraph(graph);
+    return sameGraph(graph, Graph(edit));
 }
 
 void installPolicies(Graph& g) {
@@ -165,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool narrowBuilt = build<char>(molecules[i], edits[i], i - 1);
         const bool wideBuilt = build<unsigned short>(molecules[i], wide, i - 1);
         check(narrowBuilt == wideBuilt && sameEditor(edits[i], wide), "UTF-16 text builds the same molecule");
+        check(readerAgrees(molecules[i], edits[i], narrowBuilt), "the reader takes what the editor takes, alike");
         if (!narrowBuilt) return 0;
     }
 

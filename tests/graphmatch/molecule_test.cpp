@@ -1,7 +1,9 @@
 // Molecule strings: how numbers and token lists read, what BuildMolecule puts into the
-// editor, and the message of every way a molecule can be refused.
+// editor, the message of every way a molecule can be refused, and the reader of a call's
+// many targets against BuildMolecule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "kit/argedit.hpp"
 #include "kit/graph.hpp"
 #include "molecule.hpp"
+#include "prescreen.hpp"
 
 namespace graphmatch {
 namespace {
@@ -161,6 +164,77 @@ TEST(BuildMolecule, RefusedMolecules) {
   };
   for (const Case& c : cases) EXPECT_EQ(build(c.m).error, c.error) << c.name;
   EXPECT_EQ(build({1, -1, "6", "", "", ""}, kQuery).error, "Negative bond count in query: -1");
+}
+
+// Random molecule strings, valid and not: atom numbers run one past either end of the
+// atom list, so that bad ends, bonds to themselves and bonds given twice all come up;
+// some lists are short, some carry blanks and signs, and some molecules pass 64 atoms.
+Molecule randomMolecule(std::mt19937& rng) {
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int atoms = pick(0, 1) ? pick(0, 8) : pick(60, 90);
+  const int bonds = pick(0, atoms + 2);
+  // Values from lo to hi, and now and then one past either end.
+  const auto list = [&](int tokens, int lo, int hi) {
+    std::string s;
+    for (int t = 0; t < tokens; ++t) {
+      if (pick(0, 40) == 0) s += pick(0, 1) ? " +" : ",,";
+      s += std::to_string(pick(0, 200) == 0 ? (pick(0, 1) ? lo - 1 : hi + 1) : pick(lo, hi)) + ",";
+    }
+    return s;
+  };
+  Molecule m{atoms, bonds, list(atoms, 0, 300), "", "", ""};
+  // A bond list may lack a token (or the count is negative) now and then.
+  const auto tokens = [&] { return pick(0, 30) == 0 ? bonds - 1 : bonds; };
+  m.first = list(tokens(), 1, std::max(atoms, 1));
+  m.second = list(tokens(), 1, std::max(atoms, 1));
+  m.types = list(tokens(), 1, 4);
+  if (pick(0, 60) == 0) m.bondCount = -1;
+  return m;
+}
+
+// The reader takes exactly what BuildMolecule takes, and builds the same compact graph,
+// with arrays that the prescreen judges as it judges the graph; one reader serves every
+// molecule in turn, large and small.
+TEST(MoleculeReader, TakesWhatTheEditorTakesAndBuildsTheSameGraph) {
+  std::mt19937 rng{0x5eed};
+  kit::ARGEdit queryEdit;
+  BuildMolecule(3, 2, text("6,6,8"), text("1,2"), text("2,3"), text("1,2"), queryEdit);
+  Prescreen screen(queryEdit);
+  MoleculeReader reader;
+  int taken[2] = {0, 0};  // small, large molecules
+  for (int round = 0; round < 4000; ++round) {
+    const Molecule m = randomMolecule(rng);
+    const std::vector<unsigned short> wide[] = {{m.atoms.begin(), m.atoms.end()}, {m.first.begin(), m.first.end()},
+                                                {m.second.begin(), m.second.end()}, {m.types.begin(), m.types.end()}};
+    const auto wideText = [&](int i) { return Text<unsigned short>(wide[i].data(), wide[i].size()); };
+    const Built built = build(m);
+    ASSERT_EQ(reader.read(m.atomCount, m.bondCount, wideText(0), wideText(1), wideText(2), wideText(3)),
+              !built.error)
+        << round << ": " << built.error.value_or("taken");
+    if (built.error) continue;
+    ++taken[m.atoms.size() > 200];
+    kit::ARGEdit edit;
+    BuildMolecule(m.atomCount, m.bondCount, text(m.atoms), text(m.first), text(m.second), text(m.types), edit);
+    const kit::Graph expected(edit);
+    kit::Graph graph;
+    reader.buildGraph(graph);
+    ASSERT_EQ(graph.nodeCount(), expected.nodeCount()) << round;
+    ASSERT_EQ(graph.edgeCount(), expected.edgeCount()) << round;
+    for (kit::NodeId u = 0; u < graph.nodeCount(); ++u) {
+      ASSERT_EQ(graph.nodeAttr(u), expected.nodeAttr(u)) << round;
+      ASSERT_EQ(graph.outBegin(u), expected.outBegin(u)) << round;
+      ASSERT_EQ(graph.inDegree(u), expected.inDegree(u)) << round;
+      ASSERT_EQ(reader.molecule().degrees[u], expected.outDegree(u)) << round;
+    }
+    for (std::uint32_t slot = 0; slot < graph.edgeCount(); ++slot) {
+      ASSERT_EQ(graph.outNode(slot), expected.outNode(slot)) << round;
+      ASSERT_EQ(graph.outAttr(slot), expected.outAttr(slot)) << round;
+    }
+    ASSERT_EQ(screen.mayContain(reader.molecule()), screen.mayContain(expected)) << round;
+  }
+  // Valid molecules of both kinds came up, not only failures.
+  EXPECT_GT(taken[0], 300);
+  EXPECT_GT(taken[1], 100);
 }
 
 }  // namespace
