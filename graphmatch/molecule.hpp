@@ -51,7 +51,12 @@ public:
     for (;; ++p_) {  // the commas before the token, then the token: bare digits as a rule
       if (p_ == end_) return false;
       if (std::uint32_t v = digit(*p_); v < 10) {
-        for (++p_; p_ != end_ && digit(*p_) < 10; ++p_) v = v * 10 + digit(*p_);
+        // Most numbers have one or two digits, and which it is no processor can guess:
+        // the second digit is taken without a branch, the rare third one with a loop.
+        const std::uint32_t second = p_ + 1 != end_ ? digit(p_[1]) : 10;
+        const bool two = second < 10;
+        v = two ? v * 10 + second : v;
+        for (p_ += 1 + two; p_ != end_ && digit(*p_) < 10; ++p_) v = v * 10 + digit(*p_);
         value = static_cast<std::int32_t>(v);
         break;
       }
