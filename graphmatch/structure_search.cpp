@@ -141,7 +141,8 @@ jobjectArray structureSearch(JNIEnv* env, const SearchArgs& a) {
       if (reader.read(atomCount, bondCount, atoms, first, second, types)) {
         // Most targets that cannot match are told from their arrays, before any graph.
         mayContain = screen.mayContain(reader.molecule());
-        if (mayContain) reader.buildGraph(targetGraph);
+        // A query without atoms has its one (empty) map into any target, graph or none.
+        if (mayContain && queryGraph.nodeCount() > 0) reader.buildGraph(targetGraph);
       } else {
         // The strings break a rule: the editor finds the first break and fails with its
         // message. (Should it take them after all, its molecule is the one searched.)
