@@ -8,16 +8,6 @@
 namespace concord {
 namespace {
 
-// The gene numbers of the first n entries of a measure's ranking of `list`.
-std::vector<std::uint32_t> rankedGenes(const core::SigMeasure& measure, const GeneList& list, std::size_t n,
-                                       std::size_t& length) {
-    const std::vector<std::uint32_t> ranked = list.ranked(measure);
-    length = ranked.size();
-    std::vector<std::uint32_t> genes(std::min(n, ranked.size()));
-    for (std::size_t i = 0; i < genes.size(); ++i) genes[i] = list.genes[ranked[i]];
-    return genes;
-}
-
 void append(GeneList& list, const core::TestResult& test, std::uint32_t gene) {
     list.scores.push_back(core::TestScores::of(test));
     list.genes.push_back(gene);
@@ -25,15 +15,10 @@ void append(GeneList& list, const core::TestResult& test, std::uint32_t gene) {
 
 }  // namespace
 
-std::vector<std::uint32_t> GeneList::ranked(const core::SigMeasure& measure) const {
-    const auto slot = static_cast<std::size_t>(measure.smTestOrdering);
-    if (!presortTried_[slot]) {
-        presorted_[slot] = core::presortScores(measure.smTestOrdering, scores);
-        presortTried_[slot] = true;
-    }
-    // Keys that are not a number leave no shared order: rank directly.
-    return presorted_[slot] ? core::rankPresorted(measure, *presorted_[slot], scores)
-                            : core::rankScores(measure, scores);
+std::vector<std::uint32_t> RankedList::topGenes(std::size_t n) const {
+    std::vector<std::uint32_t> genes(std::min(n, size()));
+    for (std::size_t i = 0; i < genes.size(); ++i) genes[i] = gene(i);
+    return genes;
 }
 
 std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uint32_t>& a,
@@ -71,16 +56,23 @@ Side splitByDirection(const NumberedTests& numbered) {
     return side;
 }
 
-std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,
-                                              const core::SigMeasure& measure2, const Side& side2) {
-    // Rank all four lists first: N is bounded by the shortest of them.
+RankedSides rankSides(const core::SigMeasure& measure1, const Side& side1, const core::SigMeasure& measure2,
+                      const Side& side2) {
+    return {{&side1.up, side1.up.ranked(measure1)},
+            {&side1.down, side1.down.ranked(measure1)},
+            {&side2.up, side2.up.ranked(measure2)},
+            {&side2.down, side2.down.ranked(measure2)}};
+}
+
+std::size_t overlapCount(std::int32_t limit, const RankedSides& r) {
     const std::size_t cap = static_cast<std::size_t>(std::max<std::int32_t>(limit, 0));
-    std::size_t lu1 = 0, ld1 = 0, lu2 = 0, ld2 = 0;
-    const std::vector<std::uint32_t> u1 = rankedGenes(measure1, side1.up, cap, lu1);
-    const std::vector<std::uint32_t> d1 = rankedGenes(measure1, side1.down, cap, ld1);
-    const std::vector<std::uint32_t> u2 = rankedGenes(measure2, side2.up, cap, lu2);
-    const std::vector<std::uint32_t> d2 = rankedGenes(measure2, side2.down, cap, ld2);
-    const std::size_t n = std::min({lu1, ld1, lu2, ld2, cap});
+    return std::min({r.u1.size(), r.d1.size(), r.u2.size(), r.d2.size(), cap});
+}
+
+std::vector<GLOverlap> overlapsOf(std::int32_t limit, const RankedSides& r) {
+    const std::size_t n = overlapCount(limit, r);
+    const std::vector<std::uint32_t> u1 = r.u1.topGenes(n), d1 = r.d1.topGenes(n);
+    const std::vector<std::uint32_t> u2 = r.u2.topGenes(n), d2 = r.d2.topGenes(n);
     const std::vector<std::int32_t> uu = commonSigGeneCountsByNumSel(u1, u2, n);
     const std::vector<std::int32_t> dd = commonSigGeneCountsByNumSel(d1, d2, n);
     const std::vector<std::int32_t> ud = commonSigGeneCountsByNumSel(u1, d2, n);
@@ -90,6 +82,11 @@ std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::Si
         overlaps[i] = GLOverlap{static_cast<std::int32_t>(i + 1), uu[i], dd[i], ud[i] + du[i]};
     }
     return overlaps;
+}
+
+std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,
+                                              const core::SigMeasure& measure2, const Side& side2) {
+    return overlapsOf(limit, rankSides(measure1, side1, measure2, side2));
 }
 
 bool shouldOutputOverlap(const GLOverlap& overlap) {

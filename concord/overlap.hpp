@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "concord/gene_identity.hpp"
+#include "concord/ranking_memo.hpp"
 #include "core/sig_measure.hpp"
 
 namespace concord {
@@ -32,13 +32,11 @@ struct GeneList {
     std::vector<core::TestScores> scores;
     std::vector<std::uint32_t> genes;
 
-    // The measure's ranking, as positions in the list. The whole list is
-    // sorted once per ordering and each measure takes its part of it.
-    std::vector<std::uint32_t> ranked(const core::SigMeasure& measure) const;
+    // The measure's ranking, as positions in the list.
+    std::vector<std::uint32_t> ranked(const core::SigMeasure& measure) const { return memo_.ranked(measure, scores); }
 
 private:
-    mutable std::optional<std::vector<std::uint32_t>> presorted_[2];  // by TestOrdering
-    mutable bool presortTried_[2] = {false, false};
+    RankingMemo memo_;
 };
 struct Side {
     GeneList up;
@@ -46,7 +44,28 @@ struct Side {
 };
 Side splitByDirection(const NumberedTests& tests);
 
-// The overlaps for n = 1..N, N the least of the four ranked lists' lengths and the limit.
+// A measure's ranking of one gene list, whole.
+struct RankedList {
+    const GeneList* list;
+    std::vector<std::uint32_t> order;  // positions in `list`, most significant first
+
+    std::size_t size() const { return order.size(); }
+    std::uint32_t gene(std::size_t i) const { return list->genes[order[i]]; }
+    // The gene numbers of the first min(n, size()) entries.
+    std::vector<std::uint32_t> topGenes(std::size_t n) const;
+};
+
+// The four ranked lists of a pairing: U1 and D1 by measure 1, U2 and D2 by measure 2.
+struct RankedSides {
+    RankedList u1, d1, u2, d2;
+};
+RankedSides rankSides(const core::SigMeasure& measure1, const Side& side1, const core::SigMeasure& measure2,
+                      const Side& side2);
+
+// N: the least of the four ranked lists' lengths and the limit.
+std::size_t overlapCount(std::int32_t limit, const RankedSides& ranked);
+// The overlaps for n = 1..N.
+std::vector<GLOverlap> overlapsOf(std::int32_t limit, const RankedSides& ranked);
 std::vector<GLOverlap> balancedUpDownOverlaps(std::int32_t limit, const core::SigMeasure& measure1, const Side& side1,
                                               const core::SigMeasure& measure2, const Side& side2);
 
