@@ -47,14 +47,14 @@ void writeHeader(core::Writer& out) {
               "SamplePair2\tGeneSelection2\t2L\tUU\tDD\tUU_DD\tUD_DU\tPOG\tPAG\n");
 }
 
-void writeOverlaps(core::Writer& out, core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
-                   const std::vector<GLOverlap>& overlaps) {
+void writeProgress(core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
+                   std::size_t overlapCount) {
     std::string line;
     appendSideForm(line, *pairing.comparison1, *pairing.measure1);
     line += ' ';
     appendSideForm(line, *pairing.comparison2, *pairing.measure2);
     line += " (";
-    line += core::formatInt(static_cast<long long>(overlaps.size()));
+    line += core::formatInt(static_cast<long long>(overlapCount));
     line += " overlaps computed, up/down counts = ";
     appendCountPair(line, counts.up1, counts.down1);
     line += ", ";
@@ -62,29 +62,23 @@ void writeOverlaps(core::Writer& out, core::Writer& err, const Pairing& pairing,
     line += ")\n";
     err.write(line);
     err.flush();
+}
 
-    std::string prefix;
-    appendSideCells(prefix, *pairing.comparison1, *pairing.measure1);
-    appendSideCells(prefix, *pairing.comparison2, *pairing.measure2);
+std::string pairingCells(const Pairing& pairing) {
+    std::string cells;
+    appendSideCells(cells, *pairing.comparison1, *pairing.measure1);
+    appendSideCells(cells, *pairing.comparison2, *pairing.measure2);
+    return cells;
+}
+
+void writeOverlaps(core::Writer& out, core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
+                   const std::vector<GLOverlap>& overlaps) {
+    writeProgress(err, pairing, counts, overlaps.size());
+    const std::string prefix = pairingCells(pairing);
     for (const GLOverlap& o : overlaps) {
         if (!shouldOutputOverlap(o)) continue;
-        const long long twoN = 2LL * o.olNumSelEachDirection;
-        const long long same = static_cast<long long>(o.olUpReg) + o.olDownReg;
         out.write(prefix);
-        out.writeInt(twoN);
-        out.put('\t');
-        out.writeInt(o.olUpReg);
-        out.put('\t');
-        out.writeInt(o.olDownReg);
-        out.put('\t');
-        out.writeInt(same);
-        out.put('\t');
-        out.writeInt(o.olWrongReg);
-        out.put('\t');
-        // Quotient first, then times 100: the order shows in the last digits.
-        out.writeReal(static_cast<double>(same) / static_cast<double>(twoN) * 100.0);
-        out.put('\t');
-        out.writeReal(static_cast<double>(o.olWrongReg) / static_cast<double>(twoN) * 100.0);
+        writeOverlapCells(out, o);
         out.put('\n');
     }
 }

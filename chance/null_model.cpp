@@ -1,0 +1,217 @@
+#include "chance/null_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace chance {
+namespace {
+
+constexpr double kNegInf = -std::numeric_limits<double>::infinity();
+// Terms below e^-40 (4e-18) of the largest of a sum change no digit of it.
+constexpr double kNegligible = 40.0;
+// Standard normal quantile of 0.975.
+constexpr double kZ975 = 1.959963984540054;
+constexpr double kLowQ = 0.025, kHighQ = 0.975;
+
+// ln k!, from a table grown on demand (list lengths bound k).
+double logFactorial(std::int64_t k) {
+    static std::vector<double> table;
+    if (k >= (std::int64_t{1} << 24)) return std::lgamma(static_cast<double>(k) + 1.0);
+    if (static_cast<std::size_t>(k) >= table.size()) {
+        std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(k) + 1, 2 * table.size());
+        for (std::size_t i = table.size(); i < size; ++i) table.push_back(std::lgamma(static_cast<double>(i) + 1.0));
+    }
+    return table[static_cast<std::size_t>(k)];
+}
+
+double logChoose(std::int64_t n, std::int64_t k) { return logFactorial(n) - logFactorial(k) - logFactorial(n - k); }
+
+Range hypergeometricSupport(std::int64_t population, std::int64_t successes, std::int64_t draws) {
+    return {std::max<std::int64_t>(0, draws - (population - successes)), std::min(draws, successes)};
+}
+
+// ln P(K = k) for K ~ Hypergeometric(population, successes, draws), k in its support.
+double logHypergeometric(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k) {
+    return logChoose(successes, k) + logChoose(population - successes, draws - k) - logChoose(population, draws);
+}
+
+double logAddExp(double x, double y) {
+    if (x == kNegInf) return y;
+    if (y == kNegInf) return x;
+    const double high = std::max(x, y);
+    return high + std::log1p(std::exp(-std::fabs(x - y)));
+}
+
+// ln of the sum of exp(term(i)) over i in [low, high], for a term that is
+// concave in i (log-concave summands): the peak is found by bisection, and
+// the walk away from it stops at terms negligible against it.
+template <class Term>
+double logSumConcave(std::int64_t low, std::int64_t high, Term term) {
+    if (low > high) return kNegInf;
+    std::int64_t lo = low, hi = high;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (term(mid + 1) > term(mid)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    const double peak = term(lo);
+    double sum = 1.0;
+    for (std::int64_t i = lo - 1; i >= low; --i) {
+        const double t = term(i) - peak;
+        if (t < -kNegligible) break;
+        sum += std::exp(t);
+    }
+    for (std::int64_t i = lo + 1; i <= high; ++i) {
+        const double t = term(i) - peak;
+        if (t < -kNegligible) break;
+        sum += std::exp(t);
+    }
+    return peak + std::log(sum);
+}
+
+std::vector<double> sharedCountPmf(const ListPair& lists, std::int64_t n, const Range& support) {
+    std::vector<double> pmf;
+    for (std::int64_t x = support.low; x <= support.high; ++x) pmf.push_back(std::exp(logSharedCountPmf(lists, n, x)));
+    return pmf;
+}
+
+// The least index whose cumulative share of `pmf` reaches q.
+std::int64_t quantileOf(const std::vector<double>& pmf, double total, double q) {
+    double cumulative = 0;
+    for (std::size_t i = 0; i < pmf.size(); ++i) {
+        cumulative += pmf[i];
+        if (cumulative >= q * total) return static_cast<std::int64_t>(i);
+    }
+    return static_cast<std::int64_t>(pmf.size()) - 1;
+}
+
+Band exactBand(const ListPair& up, const ListPair& down, std::int64_t n, const Range& su, const Range& sd) {
+    const std::vector<double> pu = sharedCountPmf(up, n, su), pd = sharedCountPmf(down, n, sd);
+    std::vector<double> ps(pu.size() + pd.size() - 1, 0.0);
+    for (std::size_t i = 0; i < pu.size(); ++i) {
+        for (std::size_t j = 0; j < pd.size(); ++j) ps[i + j] += pu[i] * pd[j];
+    }
+    double total = 0;
+    for (const double p : ps) total += p;
+    const std::int64_t base = su.low + sd.low;
+    return {base + quantileOf(ps, total, kLowQ), base + quantileOf(ps, total, kHighQ), BandMethod::exact};
+}
+
+// Binomial(trials, p) with p chosen so that its mean is `mean`; trials from
+// the variance. The band of base + K, or of base - K when `downward`.
+std::optional<Band> binomialBand(double mean, double variance, std::int64_t base, bool downward) {
+    if (mean <= variance) return std::nullopt;  // no binomial is this spread out
+    const double trials = std::max(std::ceil(mean), std::round(mean * mean / (mean - variance)));
+    const double p = mean / trials;
+    if (p >= 1.0) return Band{base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials),
+                              base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials), BandMethod::binomial};
+    const double logP = std::log(p), logQ = std::log1p(-p);
+    const double logTrialsFact = std::lgamma(trials + 1.0);
+    const auto logPmf = [&](double k) {
+        return logTrialsFact - std::lgamma(k + 1.0) - std::lgamma(trials - k + 1.0) + k * logP + (trials - k) * logQ;
+    };
+    const double mode = std::min(trials, std::floor((trials + 1.0) * p));
+    const double peak = logPmf(mode);
+    double first = mode;
+    while (first > 0 && logPmf(first - 1) - peak > -kNegligible) --first;
+    std::vector<double> pmf;
+    for (double k = first; k <= trials; ++k) {
+        const double t = logPmf(k) - peak;
+        if (k > mode && t < -kNegligible) break;
+        pmf.push_back(std::exp(t));
+    }
+    double total = 0;
+    for (const double v : pmf) total += v;
+    const auto at = [&](double q) { return static_cast<std::int64_t>(first) + quantileOf(pmf, total, q); };
+    if (!downward) return Band{base + at(kLowQ), base + at(kHighQ), BandMethod::binomial};
+    // S = base - K: P(S <= s) >= q  <=>  P(K >= base - s) >= q. The least such
+    // s is base minus the largest k with P(K >= k) >= q, that is with
+    // P(K <= k - 1) <= 1 - q; quantileOf gives the least k with P(K <= k) >= 1 - q
+    // and the ties (a cumulative exactly 1 - q) are as rare as they are harmless.
+    return Band{base - at(1.0 - kLowQ), base - at(1.0 - kHighQ), BandMethod::binomial};
+}
+
+}  // namespace
+
+Moments sharedCountMoments(const ListPair& lists, std::int64_t n) {
+    if (n <= 0 || lists.c <= 0) return {};
+    const double a = static_cast<double>(lists.a), b = static_cast<double>(lists.b);
+    const double c = static_cast<double>(lists.c), nd = static_cast<double>(n);
+    const double meanM = nd * c / a;
+    const double varM = lists.a > 1 ? nd * (c / a) * (1.0 - c / a) * (a - nd) / (a - 1.0) : 0.0;
+    const double secondM = varM + meanM * meanM;
+    const double within = lists.b > 1 ? nd * (b - nd) / (b - 1.0) * (meanM / b - secondM / (b * b)) : 0.0;
+    const double between = (nd / b) * (nd / b) * varM;
+    return {nd * nd * c / (a * b), std::max(0.0, within + between)};
+}
+
+Range sharedCountSupport(const ListPair& lists, std::int64_t n) {
+    const Range m = hypergeometricSupport(lists.a, lists.c, n);
+    // X is at least what B's n picks cannot avoid among the least m's keys.
+    return {std::max<std::int64_t>(0, m.low + n - lists.b), m.high};
+}
+
+double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x) {
+    const Range support = sharedCountSupport(lists, n);
+    if (x < support.low || x > support.high) return kNegInf;
+    const Range m = hypergeometricSupport(lists.a, lists.c, n);
+    // X | M = m needs x <= m and n - x <= b - m.
+    return logSumConcave(std::max(m.low, x), std::min(m.high, x + lists.b - n), [&](std::int64_t k) {
+        return logHypergeometric(lists.a, lists.c, n, k) + logHypergeometric(lists.b, k, n, x);
+    });
+}
+
+Band sameDirectionBand(const ListPair& up, const ListPair& down, std::int64_t n) {
+    const Range su = sharedCountSupport(up, n), sd = sharedCountSupport(down, n);
+    const std::int64_t low = su.low + sd.low, high = su.high + sd.high;
+    // Exact where the convolution is small.
+    if ((su.high - su.low + 1) * (sd.high - sd.low + 1) <= 1024) return exactBand(up, down, n, su, sd);
+    const Moments mu = sharedCountMoments(up, n), md = sharedCountMoments(down, n);
+    const double mean = mu.mean + md.mean, variance = mu.variance + md.variance;
+    const auto clamp = [&](Band band) {
+        band.low = std::clamp(band.low, low, high);
+        band.high = std::clamp(band.high, low, high);
+        return band;
+    };
+    if (std::sqrt(variance) < 5.0) {
+        // Skewed: a binomial with the exact mean and variance, counted from
+        // the nearer end of the support.
+        const bool downward = high - mean < mean - low;
+        const double fromEnd = downward ? static_cast<double>(high) - mean : mean - static_cast<double>(low);
+        if (const auto band = binomialBand(fromEnd, variance, downward ? high : low, downward)) return clamp(*band);
+    }
+    const double sd95 = kZ975 * std::sqrt(variance);
+    return clamp({static_cast<std::int64_t>(std::ceil(mean - 0.5 - sd95)),
+                  static_cast<std::int64_t>(std::ceil(mean - 0.5 + sd95)), BandMethod::normal});
+}
+
+double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, std::int64_t s) {
+    const Range su = sharedCountSupport(up, n), sd = sharedCountSupport(down, n);
+    if (s <= su.low + sd.low) return 0.0;
+    if (s > su.high + sd.high) return kNegInf;
+    // tail[y - yLow] = ln P(DD >= y) for the y that the sum can need.
+    const std::int64_t yLow = std::max(sd.low, s - su.high);
+    std::vector<double> tail(static_cast<std::size_t>(sd.high - yLow + 1), kNegInf);
+    double acc = kNegInf;
+    for (std::int64_t y = sd.high; y >= yLow; --y) {
+        acc = logAddExp(acc, logSharedCountPmf(down, n, y));
+        tail[static_cast<std::size_t>(y - yLow)] = acc;
+    }
+    std::vector<double> terms;
+    for (std::int64_t x = std::max(su.low, s - sd.high); x <= su.high; ++x) {
+        const std::int64_t y = std::max(s - x, sd.low);
+        terms.push_back(logSharedCountPmf(up, n, x) + tail[static_cast<std::size_t>(y - yLow)]);
+    }
+    const double peak = *std::max_element(terms.begin(), terms.end());
+    double sum = 0;
+    for (const double t : terms) sum += std::exp(t - peak);
+    return std::min(0.0, peak + std::log(sum));
+}
+
+}  // namespace chance
