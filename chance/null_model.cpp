@@ -16,26 +16,31 @@ constexpr double kNegligible = 40.0;
 constexpr double kZ975 = 1.959963984540054;
 constexpr double kLowQ = 0.025, kHighQ = 0.975;
 
-// ln k!, from a table grown on demand (list lengths bound k).
-double logFactorial(std::int64_t k) {
+// ln k! for k = 0 .. upTo, from a table grown on demand (list lengths bound
+// k, and a list entry costs more memory than its table entry).
+const double* logFactorials(std::int64_t upTo) {
     static std::vector<double> table;
-    if (k >= (std::int64_t{1} << 24)) return std::lgamma(static_cast<double>(k) + 1.0);
-    if (static_cast<std::size_t>(k) >= table.size()) {
-        std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(k) + 1, 2 * table.size());
+    if (static_cast<std::size_t>(upTo) >= table.size()) {
+        const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(upTo) + 1, 2 * table.size());
         for (std::size_t i = table.size(); i < size; ++i) table.push_back(std::lgamma(static_cast<double>(i) + 1.0));
     }
-    return table[static_cast<std::size_t>(k)];
+    return table.data();
 }
 
-double logChoose(std::int64_t n, std::int64_t k) { return logFactorial(n) - logFactorial(k) - logFactorial(n - k); }
+double logChoose(const double* logFactorial, std::int64_t n, std::int64_t k) {
+    return logFactorial[n] - logFactorial[k] - logFactorial[n - k];
+}
 
 Range hypergeometricSupport(std::int64_t population, std::int64_t successes, std::int64_t draws) {
     return {std::max<std::int64_t>(0, draws - (population - successes)), std::min(draws, successes)};
 }
 
-// ln P(K = k) for K ~ Hypergeometric(population, successes, draws), k in its support.
-double logHypergeometric(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k) {
-    return logChoose(successes, k) + logChoose(population - successes, draws - k) - logChoose(population, draws);
+// ln P(K = k) for K ~ Hypergeometric(population, successes, draws), k in
+// its support; `logFactorial` reaches at least to population.
+double logHypergeometric(const double* logFactorial, std::int64_t population, std::int64_t successes,
+                         std::int64_t draws, std::int64_t k) {
+    return logChoose(logFactorial, successes, k) + logChoose(logFactorial, population - successes, draws - k) -
+           logChoose(logFactorial, population, draws);
 }
 
 double logAddExp(double x, double y) {
@@ -111,20 +116,24 @@ std::optional<Band> binomialBand(double mean, double variance, std::int64_t base
     const double p = mean / trials;
     if (p >= 1.0) return Band{base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials),
                               base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials), BandMethod::binomial};
-    const double logP = std::log(p), logQ = std::log1p(-p);
-    const double logTrialsFact = std::lgamma(trials + 1.0);
-    const auto logPmf = [&](double k) {
-        return logTrialsFact - std::lgamma(k + 1.0) - std::lgamma(trials - k + 1.0) + k * logP + (trials - k) * logQ;
-    };
+    // The pmf relative to its mode, by the ratio of neighbours; the walk
+    // stops where the terms no longer change any digit of the sum.
+    const double odds = p / (1.0 - p), negligible = std::exp(-kNegligible);
     const double mode = std::min(trials, std::floor((trials + 1.0) * p));
-    const double peak = logPmf(mode);
-    double first = mode;
-    while (first > 0 && logPmf(first - 1) - peak > -kNegligible) --first;
-    std::vector<double> pmf;
-    for (double k = first; k <= trials; ++k) {
-        const double t = logPmf(k) - peak;
-        if (k > mode && t < -kNegligible) break;
-        pmf.push_back(std::exp(t));
+    std::vector<double> below;  // pmf(mode - 1), pmf(mode - 2), ...
+    for (double k = mode, v = 1.0; k > 0;) {
+        v *= k / ((trials - k + 1.0) * odds);
+        if (v < negligible) break;
+        below.push_back(v);
+        --k;
+    }
+    const double first = mode - static_cast<double>(below.size());
+    std::vector<double> pmf(below.rbegin(), below.rend());
+    pmf.push_back(1.0);
+    for (double k = mode, v = 1.0; k < trials; ++k) {
+        v *= (trials - k) / (k + 1.0) * odds;
+        if (v < negligible) break;
+        pmf.push_back(v);
     }
     double total = 0;
     for (const double v : pmf) total += v;
@@ -161,9 +170,10 @@ double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x) 
     const Range support = sharedCountSupport(lists, n);
     if (x < support.low || x > support.high) return kNegInf;
     const Range m = hypergeometricSupport(lists.a, lists.c, n);
+    const double* logFactorial = logFactorials(std::max(lists.a, lists.b));
     // X | M = m needs x <= m and n - x <= b - m.
     return logSumConcave(std::max(m.low, x), std::min(m.high, x + lists.b - n), [&](std::int64_t k) {
-        return logHypergeometric(lists.a, lists.c, n, k) + logHypergeometric(lists.b, k, n, x);
+        return logHypergeometric(logFactorial, lists.a, lists.c, n, k) + logHypergeometric(logFactorial, lists.b, k, n, x);
     });
 }
 
