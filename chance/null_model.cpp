@@ -112,7 +112,8 @@ Band exactBand(const ListPair& up, const ListPair& down, std::int64_t n, const R
 // the variance. The band of base + K, or of base - K when `downward`.
 std::optional<Band> binomialBand(double mean, double variance, std::int64_t base, bool downward) {
     if (mean <= variance) return std::nullopt;  // no binomial is this spread out
-    const double trials = std::max(std::ceil(mean), std::round(mean * mean / (mean - variance)));
+    // Capped where the binomial is as good as Poisson already.
+    const double trials = std::max(std::ceil(mean), std::min(1e12, std::round(mean * mean / (mean - variance))));
     const double p = mean / trials;
     if (p >= 1.0) return Band{base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials),
                               base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials), BandMethod::binomial};
