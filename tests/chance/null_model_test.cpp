@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "chance/null_model.hpp"
@@ -114,8 +115,16 @@ TEST(NullModel, ForcedSelectionHasNoSpread) {
     }
 }
 
+Pmf modelPmf(const ListPair& lists, std::int64_t n) {
+    const Range r = sharedCountSupport(lists, n);
+    Pmf pmf;
+    for (std::int64_t x = r.low; x <= r.high; ++x) pmf[x] = std::exp(logSharedCountPmf(lists, n, x));
+    return pmf;
+}
+
 // Where the band is approximated, it lies within one count of the exact
-// quantiles (computed here from the exact pmf).
+// quantiles (computed here from the exact pmf): chosen cases, then a seeded
+// sweep of list shapes.
 TEST(NullModel, ApproximateBandIsWithinOneCountOfExact) {
     const Case cases[] = {
         {"small mean, long lists", {27000, 26000, 13000}, {25000, 27000, 12000}, 300},
@@ -128,11 +137,23 @@ TEST(NullModel, ApproximateBandIsWithinOneCountOfExact) {
         SCOPED_TRACE(c.what);
         const Band band = sameDirectionBand(c.up, c.down, c.n);
         EXPECT_NE(band.method, BandMethod::exact);
-        const Range ru = sharedCountSupport(c.up, c.n), rd = sharedCountSupport(c.down, c.n);
-        Pmf u, d;
-        for (std::int64_t x = ru.low; x <= ru.high; ++x) u[x] = std::exp(logSharedCountPmf(c.up, c.n, x));
-        for (std::int64_t y = rd.low; y <= rd.high; ++y) d[y] = std::exp(logSharedCountPmf(c.down, c.n, y));
-        const Pmf s = sumOf(u, d);
+        const Pmf s = sumOf(modelPmf(c.up, c.n), modelPmf(c.down, c.n));
+        EXPECT_LE(std::abs(band.low - quantile(s, 0.025)), 1);
+        EXPECT_LE(std::abs(band.high - quantile(s, 0.975)), 1);
+    }
+    std::mt19937 rng{0x5eed};
+    const auto below = [&](std::int64_t n) { return std::uniform_int_distribution<std::int64_t>(0, n - 1)(rng); };
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        const auto lists = [&] {
+            const std::int64_t a = 40 + below(600), b = 40 + below(600);
+            return ListPair{a, b, below(std::min(a, b) + 1)};
+        };
+        const ListPair up = lists(), down = lists();
+        const std::int64_t n = 1 + below(std::min({up.a, up.b, down.a, down.b}));
+        SCOPED_TRACE(testing::Message() << "up " << up.a << "/" << up.b << "/" << up.c << ", down " << down.a << "/"
+                                        << down.b << "/" << down.c << ", n " << n);
+        const Band band = sameDirectionBand(up, down, n);
+        const Pmf s = sumOf(modelPmf(up, n), modelPmf(down, n));
         EXPECT_LE(std::abs(band.low - quantile(s, 0.025)), 1);
         EXPECT_LE(std::abs(band.high - quantile(s, 0.975)), 1);
     }
