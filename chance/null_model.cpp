@@ -50,34 +50,37 @@ double logAddExp(double x, double y) {
     return high + std::log1p(std::exp(-std::fabs(x - y)));
 }
 
-// ln of the sum of exp(term(i)) over i in [low, high], for a term that is
-// concave in i (log-concave summands): the peak is found by bisection, and
-// the walk away from it stops at terms negligible against it.
-template <class Term>
-double logSumConcave(std::int64_t low, std::int64_t high, Term term) {
+// ln of the sum of exp(term(i)) over i in [low, high], for log-concave
+// summands given by the log of one and the ratio of neighbours,
+// ratio(i) = exp(term(i + 1) - term(i)), which falls as i grows. The peak is
+// found by bisection on the ratio; the walk away from it multiplies ratios
+// and stops at terms negligible against it.
+template <class Term, class Ratio>
+double logSumLogConcave(std::int64_t low, std::int64_t high, Term term, Ratio ratio) {
     if (low > high) return kNegInf;
     std::int64_t lo = low, hi = high;
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo) / 2;
-        if (term(mid + 1) > term(mid)) {
+        if (ratio(mid) > 1.0) {
             lo = mid + 1;
         } else {
             hi = mid;
         }
     }
-    const double peak = term(lo);
-    double sum = 1.0;
+    const double negligible = std::exp(-kNegligible);
+    double sum = 1.0, v = 1.0;
     for (std::int64_t i = lo - 1; i >= low; --i) {
-        const double t = term(i) - peak;
-        if (t < -kNegligible) break;
-        sum += std::exp(t);
+        v /= ratio(i);
+        if (v < negligible) break;
+        sum += v;
     }
+    v = 1.0;
     for (std::int64_t i = lo + 1; i <= high; ++i) {
-        const double t = term(i) - peak;
-        if (t < -kNegligible) break;
-        sum += std::exp(t);
+        v *= ratio(i - 1);
+        if (v < negligible) break;
+        sum += v;
     }
-    return peak + std::log(sum);
+    return term(lo) + std::log(sum);
 }
 
 std::vector<double> sharedCountPmf(const ListPair& lists, std::int64_t n, const Range& support) {
@@ -172,10 +175,23 @@ double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x) 
     if (x < support.low || x > support.high) return kNegInf;
     const Range m = hypergeometricSupport(lists.a, lists.c, n);
     const double* logFactorial = logFactorials(std::max(lists.a, lists.b));
-    // X | M = m needs x <= m and n - x <= b - m.
-    return logSumConcave(std::max(m.low, x), std::min(m.high, x + lists.b - n), [&](std::int64_t k) {
-        return logHypergeometric(logFactorial, lists.a, lists.c, n, k) + logHypergeometric(logFactorial, lists.b, k, n, x);
-    });
+    const double a = static_cast<double>(lists.a), b = static_cast<double>(lists.b), c = static_cast<double>(lists.c);
+    const double nd = static_cast<double>(n), xd = static_cast<double>(x);
+    // The summands P(M = k) P(X = x | M = k) and the ratio of neighbours:
+    // P(M = k + 1) / P(M = k) = (c - k)(n - k) / ((k + 1)(a - c - n + k + 1)),
+    // P(X = x | k + 1) / P(X = x | k) = (k + 1)(b - k - n + x) / ((k + 1 - x)(b - k)).
+    // X | M = k needs x <= k and n - x <= b - k.
+    return logSumLogConcave(
+        std::max(m.low, x), std::min(m.high, x + lists.b - n),
+        [&](std::int64_t k) {
+            return logHypergeometric(logFactorial, lists.a, lists.c, n, k) +
+                   logHypergeometric(logFactorial, lists.b, k, n, x);
+        },
+        [&](std::int64_t k) {
+            const double kd = static_cast<double>(k);
+            return (c - kd) * (nd - kd) * (kd + 1.0) * (b - kd - nd + xd) /
+                   ((kd + 1.0) * (a - c - nd + kd + 1.0) * (kd + 1.0 - xd) * (b - kd));
+        });
 }
 
 Band sameDirectionBand(const ListPair& up, const ListPair& down, std::int64_t n) {
