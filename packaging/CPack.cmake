@@ -8,7 +8,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/all ${PROJECT_SOURCE_DIR}/examp
         DESTINATION ${CONCORDANCE_DOC_DIR}/examples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/usage.md ${PROJECT_SOURCE_DIR}/docs/examples.md
               ${PROJECT_SOURCE_DIR}/docs/graphmatch.md
-              ${PROJECT_SOURCE_DIR}/docs/concordance-example.png
+              ${PROJECT_SOURCE_DIR}/docs/concordance-example.png ${PROJECT_SOURCE_DIR}/docs/concordance-chance.png
         DESTINATION ${CONCORDANCE_DOC_DIR} OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
