@@ -5,8 +5,9 @@
 namespace concord {
 namespace {
 
-SideFileRef readSide(const std::string& path, const core::Platform& platform) {
-    return std::make_shared<SideFile>(SideFile{path, platform, core::readTestResults(platform, path), std::nullopt});
+SideFileRef readSide(const std::string& path, const core::Platform& platform, unsigned prefetch) {
+    return std::make_shared<SideFile>(
+        SideFile{path, platform, core::readTestResults(platform, path, prefetch), std::nullopt});
 }
 
 const core::Tests& filtered(SideFile& file, const SpotFilter& filter) {
@@ -25,15 +26,19 @@ std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter
     const core::Platform platform2 = core::platformFromExp(pairing.comparison2->scExp);
     const bool oneFile = reuse == FileReuse::on && path1 == path2 && platform1 == platform2;
 
+    // What a pairing reads of every test: the filters' fields and the spot
+    // id when the sides are matched by spot (the fields read of the tests
+    // the filters keep are converted when read).
+    const unsigned prefetch = filter.reads() | (platform1 == platform2 ? core::kPrefetchSpotId : 0u);
     auto g = std::make_unique<PairingGroup>();
     if (previous) {
         g->file1 = previous->take(path1, platform1);
         if (!oneFile) g->file2 = previous->take(path2, platform2);
         previous.reset();  // only the files still needed stay in memory
     }
-    if (!g->file1) g->file1 = readSide(path1, platform1);
+    if (!g->file1) g->file1 = readSide(path1, platform1, prefetch);
     if (oneFile) g->file2 = g->file1;
-    if (!g->file2) g->file2 = readSide(path2, platform2);
+    if (!g->file2) g->file2 = readSide(path2, platform2, prefetch);
     const core::Tests& l1 = filtered(*g->file1, filter);
     const core::Tests& l2 = filtered(*g->file2, filter);
     const SharedGenes shared = restrictToSharedGenes(l1, platform1, l2, platform2, mapping);
@@ -50,6 +55,11 @@ std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter
 core::Tests SpotFilter::operator()(const core::Tests& tests) const {
     core::Tests kept = majority ? core::majorityFlaggedEliminator(tests) : tests;
     return median ? core::intensityBelowQuantileEliminator(0.5, kept) : kept;
+}
+
+unsigned SpotFilter::reads() const {
+    return (majority ? core::kPrefetchBadFlags | core::kPrefetchCounts : 0u) |
+           (median ? core::kPrefetchMeanAllInts : 0u);
 }
 
 bool PairingGroup::serves(const Pairing& p) const {

@@ -23,6 +23,8 @@ struct SpotFilter {
     bool majority;
     bool median;
     core::Tests operator()(const core::Tests& tests) const;
+    // The fields the filters read of every test (core::Prefetch bits).
+    unsigned reads() const;
 };
 
 // One side's test result file, read and then filtered. Both depend only on

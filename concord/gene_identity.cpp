@@ -47,6 +47,7 @@ NumberedTests numberBySpot(core::Tests tests, SpotNumbering& numbering) {
 PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
     // Equal texts get equal numbers, in order of first sight.
     std::unordered_map<std::string_view, std::uint32_t> byText;
+    byText.reserve(mapping.size());
     numbers_.reserve(mapping.size());
     for (const auto& [key, refSeqs] : mapping) {
         if (refSeqs.empty()) continue;

@@ -1,6 +1,7 @@
 #include "core/refseq_mapping.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/failure.hpp"
 
@@ -23,22 +24,61 @@ RefSeqMfrMap readRefSeqMfrMapping(const std::string& path) {
         RefSeqMfrMap{}, path);
 }
 
+namespace {
+
+// The first eight characters of a text as a number that orders as the text
+// does (a shorter text is padded with zero bytes, which the full comparison
+// then settles).
+std::uint64_t orderPrefix(std::string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return prefix;
+}
+
+}  // namespace
+
 MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
-    // Entries are appended in file order, then each list is turned so that
-    // the last row of the file comes first.
-    MfrRefSeqsMap map = foldMappingFileEntries(
-        [](const MappingEntry& e, MfrRefSeqsMap acc) {
-            const MfrKeyLess::Texts key{e.platform, e.mfrGeneId};
-            auto it = acc.lower_bound(key);
-            if (it == acc.end() || acc.key_comp()(key, it->first)) {
-                it = acc.emplace_hint(it, std::pair(Platform(std::string(e.platform)), MfrGeneId(std::string(e.mfrGeneId))),
-                                      std::vector<RefSeq>{});
-            }
-            it->second.emplace_back(std::string(e.refSeq));
+    // The entries are gathered first and sorted by key, entries of one key in
+    // file order, so that the map is built in key order, each node appended
+    // at its end, rather than searched for node by node; each key's list then
+    // takes its entries from the last one in file order to the first.
+    struct Entry {
+        std::uint64_t platformPrefix, idPrefix;  // orderPrefix of each: most comparisons end here
+        MappingEntry entry;
+        std::uint32_t order;  // position in file order
+    };
+    const Table table = readMappingTable(path);
+    std::vector<Entry> entries = foldMappingTableEntries(
+        [](const MappingEntry& e, std::vector<Entry> acc) {
+            acc.push_back(Entry{orderPrefix(e.platform), orderPrefix(e.mfrGeneId), e,
+                                static_cast<std::uint32_t>(acc.size())});
             return acc;
         },
-        MfrRefSeqsMap{}, path);
-    for (auto& entry : map) std::reverse(entry.second.begin(), entry.second.end());
+        std::vector<Entry>{}, table);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.platformPrefix != b.platformPrefix) return a.platformPrefix < b.platformPrefix;
+        if (const int c = a.entry.platform.compare(b.entry.platform); c != 0) return c < 0;
+        if (a.idPrefix != b.idPrefix) return a.idPrefix < b.idPrefix;
+        if (const int c = a.entry.mfrGeneId.compare(b.entry.mfrGeneId); c != 0) return c < 0;
+        return a.order < b.order;
+    });
+    MfrRefSeqsMap map;
+    for (auto run = entries.begin(); run != entries.end();) {
+        auto end = run;
+        while (end != entries.end() && end->entry.platform == run->entry.platform &&
+               end->entry.mfrGeneId == run->entry.mfrGeneId) {
+            ++end;
+        }
+        std::vector<RefSeq> refSeqs;
+        refSeqs.reserve(static_cast<std::size_t>(end - run));
+        for (auto e = end; e != run;) refSeqs.emplace_back(std::string((--e)->entry.refSeq));
+        map.emplace_hint(map.end(),
+                         std::pair(Platform(std::string(run->entry.platform)), MfrGeneId(std::string(run->entry.mfrGeneId))),
+                         std::move(refSeqs));
+        run = end;
+    }
     return map;
 }
 

@@ -23,10 +23,11 @@ struct MappingEntry {
 // Reads the file's rows; fails on a file without any row.
 Table readMappingTable(const std::string& path);
 
-// Applies `op(entry, acc)` to every mapping entry in file order, left to right.
+// Applies `op(entry, acc)` to every mapping entry of a table read by
+// readMappingTable, in file order, left to right; the entries' views live
+// as long as the table.
 template <class Acc, class Op>
-Acc foldMappingFileEntries(Op op, Acc initial, const std::string& path) {
-    const Table table = readMappingTable(path);
+Acc foldMappingTableEntries(Op op, Acc initial, const Table& table) {
     const Row heading = table.row(0);
     for (std::size_t r = 1; r < table.rows(); ++r) {
         const Row row = table.row(r);
@@ -36,6 +37,12 @@ Acc foldMappingFileEntries(Op op, Acc initial, const std::string& path) {
         }
     }
     return initial;
+}
+
+// The same over the file at `path`.
+template <class Acc, class Op>
+Acc foldMappingFileEntries(Op op, Acc initial, const std::string& path) {
+    return foldMappingTableEntries(std::move(op), std::move(initial), readMappingTable(path));
 }
 
 // Ordered by (Platform, MfrGeneId); also searchable by the two texts without

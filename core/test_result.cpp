@@ -13,8 +13,52 @@ constexpr std::size_t kRealColumn[] = {9, 10, 12, 15, 16};
 constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
 constexpr const char* kIntName[] = {"badFlagsGrp1", "badFlagsGrp2", "countGrp1", "countGrp2"};
 constexpr unsigned kSpotIdBit = 1u << 15;
+static_assert(kPrefetchSpotId == kSpotIdBit);
+
+// A spot id cell of 1 to 18 decimal digits, as nearly every file writes
+// them, without the general reader; no value for anything else.
+std::optional<std::int64_t> plainSpotId(std::string_view cell) {
+    if (cell.empty() || cell.size() > 18) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : cell) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 }  // namespace
+
+void TestResult::prefetch(unsigned fields) {
+    if (row_.size() != kColumns) return;  // fails on first use, not here
+    widthChecked_ = true;
+    fields &= ~static_cast<unsigned>(converted_);
+    for (unsigned f = 0; f < kRealFields; ++f) {
+        const unsigned bit = 1u << f;
+        if (!(fields & bit)) continue;
+        if (const std::optional<double> value = toNum<double>(row_[kRealColumn[f]])) {
+            reals_[f] = *value;
+            present_ |= bit;
+        }
+        converted_ |= bit;
+    }
+    for (unsigned f = 0; f < kIntFields; ++f) {
+        const unsigned bit = 1u << (kRealFields + f);
+        if (!(fields & bit)) continue;
+        if (const std::optional<std::int32_t> value = toNum<std::int32_t>(row_[kIntColumn[f]])) {
+            ints_[f] = *value;
+            present_ |= bit;
+        }
+        converted_ |= bit;
+    }
+    if (fields & kSpotIdBit) {
+        if (const std::optional<std::int64_t> id = plainSpotId(row_[kSpotIdColumn])) {
+            spotId_.emplace(*id);
+            converted_ |= kSpotIdBit;
+        }
+    }
+}
 
 std::string_view TestResult::cell(std::size_t column) const {
     if (!widthChecked_) {
@@ -85,11 +129,14 @@ SpotGeneIds TestResult::spotGeneIds() const {
                        std::string(geneName()), std::string(cloneId())};
 }
 
-TestResults::TestResults(Platform platform, Table table)
+TestResults::TestResults(Platform platform, Table table, unsigned prefetch)
     : source_(std::make_unique<const Source>(Source{std::move(platform), std::move(table)})) {
     const std::size_t rows = source_->table.rows();
     records_.reserve(rows == 0 ? 0 : rows - 1);
-    for (std::size_t r = 1; r < rows; ++r) records_.emplace_back(source_->table.row(r), source_->platform);
+    for (std::size_t r = 1; r < rows; ++r) {
+        records_.emplace_back(source_->table.row(r), source_->platform);
+        if (prefetch != kPrefetchNone) records_.back().prefetch(prefetch);
+    }
 }
 
 Tests TestResults::reversed() const {
@@ -99,16 +146,16 @@ Tests TestResults::reversed() const {
     return tests;
 }
 
-TestResults loadTestResults(const Platform& platform, const std::string& path) {
+TestResults loadTestResults(const Platform& platform, const std::string& path, unsigned prefetch) {
     Table table = parseTSVFile(path);
     if (table.rows() == 0) {
         throw Failure("user error (Pattern match failure in do expression at ./TestResult:32:6-26)");
     }
-    return TestResults(platform, std::move(table));
+    return TestResults(platform, std::move(table), prefetch);
 }
 
-ReadResults readTestResults(const Platform& platform, const std::string& path) {
-    TestResults file = loadTestResults(platform, path);
+ReadResults readTestResults(const Platform& platform, const std::string& path, unsigned prefetch) {
+    TestResults file = loadTestResults(platform, path, prefetch);
     Tests tests = file.reversed();
     return ReadResults{std::move(file), std::move(tests)};
 }

@@ -17,6 +17,21 @@
 
 namespace core {
 
+// Fields that a reader converts for every row while the file's bytes are at
+// hand, in one pass over each row (the others convert on first use). Only
+// conversions that cannot fail are done early: a row of the wrong width, or
+// a spot id that is not a plain decimal, is left for its first use, so
+// failures surface exactly when they would without this.
+enum Prefetch : unsigned {
+    kPrefetchNone = 0,
+    kPrefetchPVal = 1u << 0,
+    kPrefetchMeanAllInts = 1u << 2,
+    kPrefetchMeans = 3u << 3,      // meanGrp1, meanGrp2
+    kPrefetchBadFlags = 3u << 5,   // badFlagsGrp1, badFlagsGrp2
+    kPrefetchCounts = 3u << 7,     // countGrp1, countGrp2
+    kPrefetchSpotId = 1u << 15,
+};
+
 class TestResult {
 public:
     TestResult(Row row, const Platform& platform) : row_(row), platform_(&platform) {}
@@ -47,6 +62,10 @@ public:
     std::optional<std::int32_t> maybeCountGrp2() const { return optionalInt(kCountGrp2); }
 
 private:
+    friend class TestResults;
+    // Converts the fields of `fields` (Prefetch bits) that have not been.
+    void prefetch(unsigned fields);
+
     // Memo slots of the converted fields.
     enum RealField { kPVal, kTVal, kMeanAllInts, kMeanGrp1, kMeanGrp2, kRealFields };
     enum IntField { kBadFlagsGrp1, kBadFlagsGrp2, kCountGrp1, kCountGrp2, kIntFields };
@@ -75,7 +94,7 @@ using Tests = std::vector<const TestResult*>;
 // records' pointers valid.
 class TestResults {
 public:
-    TestResults(Platform platform, Table table);
+    TestResults(Platform platform, Table table, unsigned prefetch = kPrefetchNone);
     TestResults(TestResults&&) = default;
     TestResults& operator=(TestResults&&) = default;
 
@@ -95,7 +114,9 @@ private:
 
 // Reads the file; fails when it cannot be read, does not end in a newline,
 // or holds no line at all (the first line is a header and is dropped).
-TestResults loadTestResults(const Platform& platform, const std::string& path);
+// `prefetch` (Prefetch bits) names the fields the caller will read of
+// nearly every row.
+TestResults loadTestResults(const Platform& platform, const std::string& path, unsigned prefetch = kPrefetchNone);
 
 // Folds `step` over the file's records in file order. The records passed to
 // `step` live until the fold returns.
@@ -112,6 +133,6 @@ struct ReadResults {
     TestResults file;
     Tests tests;
 };
-ReadResults readTestResults(const Platform& platform, const std::string& path);
+ReadResults readTestResults(const Platform& platform, const std::string& path, unsigned prefetch = kPrefetchNone);
 
 }  // namespace core

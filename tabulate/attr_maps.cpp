@@ -65,7 +65,10 @@ void fileTestResults(const RowIndex& index, const core::SampleComparison& compar
                      TestAttrMaps& maps) {
     const core::Platform platform = core::platformFromExp(comparison.scExp);
     const PlatformRows& geneIds = index.platform(platform);
-    const core::ReadResults read = core::readTestResults(platform, comparison.scFilePath);
+    // Every field filed is read of every mapped row (nearly all of them).
+    const core::ReadResults read =
+        core::readTestResults(platform, comparison.scFilePath,
+                              core::kPrefetchMeans | core::kPrefetchPVal | core::kPrefetchBadFlags | core::kPrefetchCounts);
     // From the last row of the file to the first: the row nearest the top is
     // stored last and wins.
     for (const core::TestResult* test : read.tests) {
