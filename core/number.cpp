@@ -454,6 +454,17 @@ template <>
 
 template <>
 [[gnu::flatten]] std::optional<std::int32_t> toNum<std::int32_t>(std::string_view cell) {
+    // Counts and flags are a digit or two: read those without the scanner.
+    if (!cell.empty() && cell.size() <= 9) {
+        std::int32_t value = 0;
+        for (const char c : cell) {
+            const auto digit = static_cast<unsigned char>(c - '0');
+            if (digit > 9) goto general;
+            value = value * 10 + digit;
+        }
+        return value;
+    }
+general:
     if (const auto plain = detail::scanPlainDecimal(cell); plain && plain->whole && plain->digits <= 2147483648u) {
         const auto value = static_cast<std::int64_t>(plain->digits);
         if (!plain->negative && value == 2147483648) return std::nullopt;

@@ -24,9 +24,33 @@ SpotIdSet spotIdsOf(const Tests& tests) {
 
 }  // namespace
 
-SpotIdSet::SpotIdSet(std::vector<SpotId> ids) : ids_(std::move(ids)) {
-    std::sort(ids_.begin(), ids_.end());
-    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+SpotIdSet::SpotIdSet(std::vector<SpotId> ids) {
+    // Ids within 64 bits (every real one) are sorted as plain integers.
+    std::vector<std::int64_t> small;
+    small.reserve(ids.size());
+    for (const SpotId& id : ids) {
+        const std::optional<std::int64_t> value = id.asInt64();
+        if (!value) break;
+        small.push_back(*value);
+    }
+    if (small.size() != ids.size()) {
+        ids_ = std::move(ids);
+        std::sort(ids_.begin(), ids_.end());
+        ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+        return;
+    }
+    std::sort(small.begin(), small.end());
+    small.erase(std::unique(small.begin(), small.end()), small.end());
+    ids_.reserve(small.size());
+    for (const std::int64_t value : small) ids_.emplace_back(value);
+    // Bits only where they cost no more than a few words per id.
+    if (!small.empty() && small.front() >= 0 && small.back() / 64 < static_cast<std::int64_t>(small.size()) + 64) {
+        bits_.assign(static_cast<std::size_t>(small.back() / 64 + 1), 0);
+        for (const std::int64_t value : small) {
+            const auto n = static_cast<std::uint64_t>(value);
+            bits_[n / 64] |= std::uint64_t{1} << (n % 64);
+        }
+    }
 }
 
 std::optional<double> diffMeans(const TestResult& test) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -34,7 +35,17 @@ public:
     SpotIdSet(std::initializer_list<SpotId> ids) : SpotIdSet(std::vector<SpotId>(ids)) {}
     explicit SpotIdSet(std::vector<SpotId> ids);
 
-    bool contains(const SpotId& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    bool contains(const SpotId& id) const {
+        if (!bits_.empty()) {
+            const std::optional<std::int64_t> small = id.asInt64();
+            if (small && *small >= 0 && static_cast<std::uint64_t>(*small) < 64 * bits_.size()) {
+                const auto n = static_cast<std::uint64_t>(*small);
+                return (bits_[n / 64] >> (n % 64)) & 1;
+            }
+            return false;  // the bits cover every id of the set
+        }
+        return std::binary_search(ids_.begin(), ids_.end(), id);
+    }
     bool empty() const { return ids_.empty(); }
     std::size_t size() const { return ids_.size(); }
     auto begin() const { return ids_.begin(); }
@@ -43,6 +54,10 @@ public:
 
 private:
     std::vector<SpotId> ids_;  // ascending, no repeats
+    // When every id is a small non-negative integer (as array spot numbers
+    // are), a bit per integer from 0 to the largest id: membership without
+    // a search. Empty otherwise.
+    std::vector<std::uint64_t> bits_;
 };
 
 Tests testsWithSpotIdsIn(const SpotIdSet& spotIds, const Tests& tests);

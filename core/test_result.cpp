@@ -8,9 +8,6 @@ namespace {
 
 constexpr std::size_t kColumns = 19;
 constexpr std::size_t kSpotIdColumn = 8;
-// Column of each converted field, by memo slot.
-constexpr std::size_t kRealColumn[] = {9, 10, 12, 15, 16};
-constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
 constexpr const char* kIntName[] = {"badFlagsGrp1", "badFlagsGrp2", "countGrp1", "countGrp2"};
 constexpr unsigned kSpotIdBit = 1u << 15;
 static_assert(kPrefetchSpotId == kSpotIdBit);
@@ -35,22 +32,10 @@ void TestResult::prefetch(unsigned fields) {
     widthChecked_ = true;
     fields &= ~static_cast<unsigned>(converted_);
     for (unsigned f = 0; f < kRealFields; ++f) {
-        const unsigned bit = 1u << f;
-        if (!(fields & bit)) continue;
-        if (const std::optional<double> value = toNum<double>(row_[kRealColumn[f]])) {
-            reals_[f] = *value;
-            present_ |= bit;
-        }
-        converted_ |= bit;
+        if (fields & (1u << f)) storeReal(static_cast<RealField>(f), row_[kRealColumn[f]]);
     }
     for (unsigned f = 0; f < kIntFields; ++f) {
-        const unsigned bit = 1u << (kRealFields + f);
-        if (!(fields & bit)) continue;
-        if (const std::optional<std::int32_t> value = toNum<std::int32_t>(row_[kIntColumn[f]])) {
-            ints_[f] = *value;
-            present_ |= bit;
-        }
-        converted_ |= bit;
+        if (fields & (1u << (kRealFields + f))) storeInt(static_cast<IntField>(f), row_[kIntColumn[f]]);
     }
     if (fields & kSpotIdBit) {
         if (const std::optional<std::int64_t> id = plainSpotId(row_[kSpotIdColumn])) {
@@ -76,37 +61,27 @@ std::string_view TestResult::cell(std::size_t column) const {
     return row_[column];
 }
 
-std::optional<double> TestResult::real(RealField field) const {
+void TestResult::storeReal(RealField field, std::string_view text) const {
     const unsigned bit = 1u << field;
-    if (!(converted_ & bit)) {
-        if (const std::optional<double> value = toNum<double>(cell(kRealColumn[field]))) {
-            reals_[field] = *value;
-            present_ |= bit;
-        }
-        converted_ |= bit;
+    if (const std::optional<double> value = toNum<double>(text)) {
+        reals_[field] = *value;
+        present_ |= bit;
     }
-    return present_ & bit ? std::optional(reals_[field]) : std::nullopt;
+    converted_ |= bit;
 }
 
-std::optional<std::int32_t> TestResult::optionalInt(IntField field) const {
+void TestResult::storeInt(IntField field, std::string_view text) const {
     const unsigned bit = 1u << (static_cast<int>(kRealFields) + static_cast<int>(field));
-    if (!(converted_ & bit)) {
-        if (const std::optional<std::int32_t> value = toNum<std::int32_t>(cell(kIntColumn[field]))) {
-            ints_[field] = *value;
-            present_ |= bit;
-        }
-        converted_ |= bit;
+    if (const std::optional<std::int32_t> value = toNum<std::int32_t>(text)) {
+        ints_[field] = *value;
+        present_ |= bit;
     }
-    return present_ & bit ? std::optional(ints_[field]) : std::nullopt;
+    converted_ |= bit;
 }
 
-std::int32_t TestResult::requiredInt(IntField field) const {
-    const std::optional<std::int32_t> value = optionalInt(field);
-    if (!value) {
-        throw Failure(std::string("Required value missing: ") + kIntName[field] + " is " +
-                      quoted(row_[kIntColumn[field]]) + ", not an integer");
-    }
-    return *value;
+void TestResult::failMissing(IntField field) const {
+    throw Failure(std::string("Required value missing: ") + kIntName[field] + " is " +
+                  quoted(row_[kIntColumn[field]]) + ", not an integer");
 }
 
 const SpotId& TestResult::spotId() const {

@@ -71,9 +71,30 @@ private:
     enum IntField { kBadFlagsGrp1, kBadFlagsGrp2, kCountGrp1, kCountGrp2, kIntFields };
 
     std::string_view cell(std::size_t column) const;  // checks the width first
-    std::optional<double> real(RealField field) const;
-    std::optional<std::int32_t> optionalInt(IntField field) const;
-    std::int32_t requiredInt(IntField field) const;
+    // A memoised field: inline once converted, converted out of line the first time.
+    std::optional<double> real(RealField field) const {
+        const unsigned bit = 1u << field;
+        if (!(converted_ & bit)) convertReal(field);
+        return present_ & bit ? std::optional(reals_[field]) : std::nullopt;
+    }
+    std::optional<std::int32_t> optionalInt(IntField field) const {
+        const unsigned bit = 1u << (static_cast<int>(kRealFields) + static_cast<int>(field));
+        if (!(converted_ & bit)) convertInt(field);
+        return present_ & bit ? std::optional(ints_[field]) : std::nullopt;
+    }
+    void convertReal(RealField field) const { storeReal(field, cell(kRealColumn[field])); }
+    void convertInt(IntField field) const { storeInt(field, cell(kIntColumn[field])); }
+    void storeReal(RealField field, std::string_view text) const;
+    void storeInt(IntField field, std::string_view text) const;
+    // Column of each converted field, by memo slot.
+    static constexpr std::size_t kRealColumn[] = {9, 10, 12, 15, 16};
+    static constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
+    std::int32_t requiredInt(IntField field) const {
+        const std::optional<std::int32_t> value = optionalInt(field);
+        if (!value) failMissing(field);
+        return *value;
+    }
+    [[noreturn]] void failMissing(IntField field) const;
 
     Row row_;
     const Platform* platform_;
