@@ -82,19 +82,7 @@ concord_mb() {  # concord_mb TREE ARGS...
   shift
   err=$(mktemp)
   "$build/concord/concord" "$@" "$dir/tree" 20000 >/dev/null 2>"$err"
-  python3 - "$dir" "$err" <<'PY'
-import os, re, sys
-top, err = sys.argv[1], sys.argv[2]
-side = re.compile(r'Exp "((?:[^"\\]|\\.)*)" NormMethod "((?:[^"\\]|\\.)*)" \("((?:[^"\\]|\\.)*)","((?:[^"\\]|\\.)*)"\)')
-total, last = 0, None
-for line in open(err):
-    sides = side.findall(line)
-    paths = tuple(os.path.join(top, "tree", e, n, f + "_vs_" + s) for e, n, f, s in sides[:2])
-    if paths != last:
-        total += sum(os.path.getsize(p) for p in paths)
-        last = paths
-print(f"{total / 1e6:.1f}")
-PY
+  python3 bench/concord/bytes_read.py "$dir" "$err" | awk '{ printf "%.1f", $1 / 1e6 }'
   rm -f "$err"
 }
 

@@ -28,19 +28,7 @@ tree() {  # tree <name> <pairs>
 # Bytes read: the files of each run of consecutive pairings naming the same
 # two files (one pairing group), taken from the progress lines.
 group_bytes() {  # group_bytes <tree> <stderr file>
-  python3 - "$1" "$2" <<'PY'
-import os, re, sys
-top, err = sys.argv[1], sys.argv[2]
-side = re.compile(r'Exp "((?:[^"\\]|\\.)*)" NormMethod "((?:[^"\\]|\\.)*)" \("((?:[^"\\]|\\.)*)","((?:[^"\\]|\\.)*)"\)')
-total, last = 0, None
-for line in open(err):
-    sides = side.findall(line)
-    paths = tuple(os.path.join(top, "tree", e, n, f + "_vs_" + s) for e, n, f, s in sides[:2])
-    if paths != last:
-        total += sum(os.path.getsize(p) for p in paths)
-        last = paths
-print(total)
-PY
+  python3 bench/concord/bytes_read.py "$1" "$2"
 }
 
 run() {  # run <label> <tree> <args...>: the best of RUNS runs (default 3)
