@@ -41,8 +41,11 @@ SpotIdSet::SpotIdSet(std::vector<SpotId> ids) {
     }
     std::sort(small.begin(), small.end());
     small.erase(std::unique(small.begin(), small.end()), small.end());
-    ids_.reserve(small.size());
-    for (const std::int64_t value : small) ids_.emplace_back(value);
+    // Back into the ids' own memory: a set of a large file's ids then costs
+    // no second vector of them.
+    ids.resize(small.size(), SpotId(0));
+    for (std::size_t i = 0; i < small.size(); ++i) ids[i] = SpotId(small[i]);
+    ids_ = std::move(ids);
     // Bits only where they cost no more than a few words per id.
     if (!small.empty() && small.front() >= 0 && small.back() / 64 < static_cast<std::int64_t>(small.size()) + 64) {
         bits_.assign(static_cast<std::size_t>(small.back() / 64 + 1), 0);
