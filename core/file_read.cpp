@@ -1,6 +1,7 @@
 #include "core/file_read.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,8 @@ ssize_t readSome(int fd, char* into, std::size_t room, const std::string& path) 
 
 }  // namespace
 
+void failTooLarge(const std::string& path) { fail(path, "larger than 4 GiB"); }
+
 FileBytes readWholeFile(const std::string& path) {
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -57,6 +60,7 @@ FileBytes readWholeFile(const std::string& path) {
     if (::fstat(fd.get(), &st) != 0) fail(path, std::strerror(errno));
     if (S_ISDIR(st.st_mode)) fail(path, std::strerror(EISDIR));
     if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) failTooLarge(path);
 
     FileBytes content;
     content.resize(static_cast<std::size_t>(st.st_size));
@@ -68,6 +72,7 @@ FileBytes readWholeFile(const std::string& path) {
             char probe[4096];
             const ssize_t n = readSome(fd.get(), probe, sizeof probe, path);
             if (n == 0) break;
+            if (content.size() + static_cast<std::size_t>(n) > kMaxFileBytes) failTooLarge(path);
             content.insert(content.end(), probe, probe + n);
             size = content.size();
             continue;

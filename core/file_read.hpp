@@ -30,9 +30,16 @@ struct UninitializedAllocator : std::allocator<T> {
 
 using FileBytes = std::vector<char, UninitializedAllocator<char>>;
 
+// The largest file the tables hold: their cell offsets are 32-bit.
+inline constexpr std::size_t kMaxFileBytes = 0xFFFF'FFFE;
+
+// Throws the Failure for content beyond kMaxFileBytes.
+[[noreturn]] void failTooLarge(const std::string& path);
+
 // The whole content of the file at `path`. Only regular files are read: a
 // FIFO or device listed among the inputs fails at once rather than blocking
-// or reading without end. Throws Failure naming the path and the reason.
+// or reading without end, and a file beyond kMaxFileBytes fails before any
+// of it is read. Throws Failure naming the path and the reason.
 FileBytes readWholeFile(const std::string& path);
 
 }  // namespace core

@@ -14,6 +14,7 @@ struct Keyed {  // 16 bytes: sorting moves these around
     std::uint32_t index;
     bool present;
 };
+static_assert(sizeof(Keyed) == 16);
 
 Keyed keyOf(TestOrdering ordering, const TestScores& s, std::uint32_t index) {
     if (ordering == TestOrdering::byPValue) return {s.pVal.value_or(0.0), index, s.pVal.has_value()};

@@ -79,16 +79,23 @@ void TestResult::storeInt(IntField field, std::string_view text) const {
     converted_ |= bit;
 }
 
-void TestResult::failMissing(IntField field) const {
-    throw Failure(std::string("Required value missing: ") + kIntName[field] + " is " +
-                  quoted(row_[kIntColumn[field]]) + ", not an integer");
+std::string TestResult::located(const std::string& message) const {
+    return file_->path + ":" + std::to_string(file_->table.lineOf(row_)) + ": " + message;
 }
+
+std::string TestResult::missingCountMessage(int group) const {
+    const IntField field = group == 1 ? kCountGrp1 : kCountGrp2;
+    return located(std::string("Required value missing: ") + kIntName[field] + " is " +
+                   quoted(cell(kIntColumn[field])) + ", not an integer");
+}
+
+void TestResult::failMissing(IntField field) const { throw Failure(missingCountMessage(field == kCountGrp1 ? 1 : 2)); }
 
 const SpotId& TestResult::spotId() const {
     if (!(converted_ & kSpotIdBit)) {
         const std::string_view text = cell(kSpotIdColumn);
         spotId_ = SpotId::parse(text);
-        if (!spotId_) throw Failure("Spot id is not a number: " + quoted(text));
+        if (!spotId_) throw Failure(located("Spot id is not a number: " + quoted(text)));
         converted_ |= kSpotIdBit;
     }
     return *spotId_;
@@ -96,7 +103,7 @@ const SpotId& TestResult::spotId() const {
 
 const Platform& TestResult::platformId() const {
     cell(0);  // any field's use checks the row's width
-    return *platform_;
+    return file_->platform;
 }
 
 SpotGeneIds TestResult::spotGeneIds() const {
@@ -104,12 +111,12 @@ SpotGeneIds TestResult::spotGeneIds() const {
                        std::string(geneName()), std::string(cloneId())};
 }
 
-TestResults::TestResults(Platform platform, Table table, unsigned prefetch)
-    : source_(std::make_unique<const Source>(Source{std::move(platform), std::move(table)})) {
-    const std::size_t rows = source_->table.rows();
+TestResults::TestResults(Platform platform, std::string path, Table table, unsigned prefetch)
+    : file_(std::make_unique<const TestFile>(TestFile{std::move(platform), std::move(path), std::move(table)})) {
+    const std::size_t rows = file_->table.rows();
     records_.reserve(rows == 0 ? 0 : rows - 1);
     for (std::size_t r = 1; r < rows; ++r) {
-        records_.emplace_back(source_->table.row(r), source_->platform);
+        records_.emplace_back(file_->table.row(r), *file_);
         if (prefetch != kPrefetchNone) records_.back().prefetch(prefetch);
     }
 }
@@ -126,7 +133,7 @@ TestResults loadTestResults(const Platform& platform, const std::string& path, u
     if (table.rows() == 0) {
         throw Failure("user error (Pattern match failure in do expression at ./TestResult:32:6-26)");
     }
-    return TestResults(platform, std::move(table), prefetch);
+    return TestResults(platform, path, std::move(table), prefetch);
 }
 
 ReadResults readTestResults(const Platform& platform, const std::string& path, unsigned prefetch) {

@@ -32,9 +32,16 @@ enum Prefetch : unsigned {
     kPrefetchSpotId = 1u << 15,
 };
 
+// A test result file as read: its rows and what the caller said of it.
+struct TestFile {
+    Platform platform;
+    std::string path;
+    Table table;
+};
+
 class TestResult {
 public:
-    TestResult(Row row, const Platform& platform) : row_(row), platform_(&platform) {}
+    TestResult(Row row, const TestFile& file) : row_(row), file_(&file) {}
 
     // The identifiers; spotGeneIds() builds the whole record (and so checks
     // the spot id), the single fields convert only what they return.
@@ -60,6 +67,9 @@ public:
     // for callers that keep a value now and may never use it.
     std::optional<std::int32_t> maybeCountGrp1() const { return optionalInt(kCountGrp1); }
     std::optional<std::int32_t> maybeCountGrp2() const { return optionalInt(kCountGrp2); }
+    // Why the count of group 1 or 2 has no value: the message countGrp1() or
+    // countGrp2() fails with, naming the file, the line and the cell.
+    std::string missingCountMessage(int group) const;
 
 private:
     friend class TestResults;
@@ -95,10 +105,12 @@ private:
         return *value;
     }
     [[noreturn]] void failMissing(IntField field) const;
+    // `message` prefixed with the file's path and the row's line.
+    std::string located(const std::string& message) const;
 
     Row row_;
-    const Platform* platform_;
-    // The memo, packed (a file holds tens of thousands of records): a value
+    const TestFile* file_;
+    // The memo, kept small (a file holds tens of thousands of records): a value
     // slot per field, a bit per field converted and a bit per value present.
     mutable bool widthChecked_ = false;
     mutable std::uint16_t converted_ = 0;  // bit per RealField, then per IntField, then spot id
@@ -108,6 +120,10 @@ private:
     mutable std::optional<SpotId> spotId_;
 };
 
+// 128 bytes a record: the row view (24), the file (8), the memo's flags (8),
+// its five reals (40) and four integers (16), and the spot id (32).
+static_assert(sizeof(TestResult) == 128);
+
 // A sequence of test results: borrowed pointers into a TestResults file.
 using Tests = std::vector<const TestResult*>;
 
@@ -115,7 +131,7 @@ using Tests = std::vector<const TestResult*>;
 // records' pointers valid.
 class TestResults {
 public:
-    TestResults(Platform platform, Table table, unsigned prefetch = kPrefetchNone);
+    TestResults(Platform platform, std::string path, Table table, unsigned prefetch = kPrefetchNone);
     TestResults(TestResults&&) = default;
     TestResults& operator=(TestResults&&) = default;
 
@@ -125,11 +141,7 @@ public:
     Tests reversed() const;
 
 private:
-    struct Source {
-        Platform platform;
-        Table table;
-    };
-    std::unique_ptr<const Source> source_;
+    std::unique_ptr<const TestFile> file_;
     std::vector<TestResult> records_;
 };
 

@@ -1,5 +1,6 @@
 #include "core/tsv.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #ifdef __SSE2__
@@ -30,9 +31,8 @@ namespace {
 
 Table::Table(FileBytes content, const std::string& path) : buffer_(std::move(content)) {
     if (!buffer_.empty() && buffer_.back() != '\n') failUnterminated(path, std::string_view(buffer_.data(), buffer_.size()));
-    if (buffer_.size() >= std::numeric_limits<Offset>::max()) {
-        throw Failure(path + ": cannot read file: larger than 4 GiB");
-    }
+    static_assert(kMaxFileBytes < std::numeric_limits<Offset>::max(), "every offset, the end's too, fits");
+    if (buffer_.size() > kMaxFileBytes) failTooLarge(path);
     const char* const base = buffer_.data();
     const auto size = static_cast<Offset>(buffer_.size());
     rowFirstCell_.reserve(size / 64 + 2);
@@ -66,6 +66,12 @@ Table::Table(FileBytes content, const std::string& path) : buffer_(std::move(con
     }
     rowFirstCell_.push_back(static_cast<Offset>(cellStart_.size()));
     cellStart_.push_back(size);
+}
+
+std::size_t Table::lineOf(const Row& row) const {
+    // Every row has a cell, so the rows' first cells strictly increase.
+    const auto first = std::lower_bound(rowFirstCell_.begin(), rowFirstCell_.end(), row.first_);
+    return static_cast<std::size_t>(first - rowFirstCell_.begin()) + 1;
 }
 
 Table parseTSVFile(const std::string& path) { return Table(readWholeFile(path), path); }

@@ -24,6 +24,7 @@ public:
     std::string_view operator[](std::size_t i) const;
 
 private:
+    friend class Table;
     const Table* table_;
     std::size_t first_;
     std::size_t size_;
@@ -40,6 +41,8 @@ public:
     Row row(std::size_t r) const {
         return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]);
     }
+    // The line of the file that holds `row` (a row of this table), from 1.
+    std::size_t lineOf(const Row& row) const;
     std::string_view cell(std::size_t c) const {
         // A cell ends one character (its tab or newline) before the next one starts.
         return std::string_view(buffer_.data() + cellStart_[c], cellStart_[c + 1] - 1 - cellStart_[c]);

@@ -36,13 +36,9 @@ PackedCell<STAttrs> sampleCell(const core::TestResult& test, int group, TestAttr
     PackedCell<STAttrs> cell(STAttrs{first ? test.meanGrp1() : test.meanGrp2(), count.value_or(0),
                                      first ? test.badFlagsGrp1() : test.badFlagsGrp2()});
     if (!count) {
-        try {
-            first ? test.countGrp1() : test.countGrp2();
-        } catch (const core::Failure& failure) {
-            cell.countMissing = true;
-            cell.count = static_cast<std::int32_t>(maps.countFailures.size());
-            maps.countFailures.emplace_back(failure.what());
-        }
+        cell.countMissing = true;
+        cell.count = static_cast<std::int32_t>(maps.countFailures.size());
+        maps.countFailures.push_back(test.missingCountMessage(group));
     }
     return cell;
 }

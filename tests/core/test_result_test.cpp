@@ -67,9 +67,13 @@ TEST(TestResult, ChecksWidthAndFieldsOnlyWhenUsed) {
     EXPECT_EQ(lastRow.pVal(), std::nullopt);
     EXPECT_EQ(lastRow.meanGrp1(), std::nullopt);
     EXPECT_EQ(lastRow.meanGrp2(), 2.0);
-    EXPECT_EQ(failureOf([&] { lastRow.spotId(); }), "Spot id is not a number: \"x\"");
-    EXPECT_EQ(failureOf([&] { lastRow.countGrp1(); }), "Required value missing: countGrp1 is \"NA\", not an integer");
-    EXPECT_EQ(failureOf([&] { lastRow.countGrp2(); }), "Required value missing: countGrp2 is \"4 \", not an integer");
+    // Our own messages name the file and the line (the fifth) of the cell.
+    EXPECT_EQ(failureOf([&] { lastRow.spotId(); }), path + ":5: Spot id is not a number: \"x\"");
+    EXPECT_EQ(failureOf([&] { lastRow.countGrp1(); }),
+              path + ":5: Required value missing: countGrp1 is \"NA\", not an integer");
+    EXPECT_EQ(failureOf([&] { lastRow.countGrp2(); }),
+              path + ":5: Required value missing: countGrp2 is \"4 \", not an integer");
+    EXPECT_EQ(lastRow.missingCountMessage(1), failureOf([&] { lastRow.countGrp1(); }));
     EXPECT_EQ(failureOf([&] { read.tests[1]->pVal(); }), "Got line of length 1: [\"\"]");
     EXPECT_EQ(failureOf([&] { read.tests[2]->meanGrp1(); }),
               "Got line of length 20: [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\","

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/failure.hpp"
 #include "core/tsv.hpp"
@@ -61,22 +62,26 @@ TEST(ParseTSVFile, ReportsAnUnterminatedLastLineWithTabStopColumns) {
 
 TEST(ParseTSVFile, NamesThePathAndReasonWhenItCannotRead) {
     testutil::ScratchDir dir;
-    const std::string missing = dir.path() + "/missing";
-    EXPECT_THROW(
-        {
-            try {
-                parseTSVFile(missing);
-            } catch (const Failure& f) {
-                EXPECT_EQ(std::string(f.what()), missing + ": cannot read file: No such file or directory");
-                throw;
-            }
-        },
-        Failure);
     const std::string fifo = dir.path() + "/fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    // A FIFO without a writer fails at once instead of blocking.
-    EXPECT_THROW(parseTSVFile(fifo), Failure);
-    EXPECT_THROW(parseTSVFile(dir.path()), Failure);
+    // A sparse file of 5 GiB whose last byte is no newline: refused for its
+    // size before any of it is read, so before the grammar is looked at.
+    const std::string huge = dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), 5LL << 30), 0);
+    const struct { std::string path, reason; } cases[] = {
+        {dir.path() + "/missing", "No such file or directory"},
+        {fifo, "not a regular file"},  // fails at once instead of blocking
+        {dir.path(), "Is a directory"},
+        {huge, "larger than 4 GiB"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseTSVFile(c.path);
+            ADD_FAILURE() << "no failure for " << c.path;
+        } catch (const Failure& f) {
+            EXPECT_EQ(std::string(f.what()), c.path + ": cannot read file: " + c.reason);
+        }
+    }
 }
 
 }  // namespace
