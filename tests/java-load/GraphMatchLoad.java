@@ -1,6 +1,4 @@
 import Kestrel.quarry.drafter.MonophisimSearch;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -11,16 +9,16 @@ import java.util.Random;
  * random small molecules written in every token form the strings allow, and about one
  * call in three breaking the calling contract in one random way. Every valid call must
  * return what a brute-force search in Java finds, every invalid one must end in its
- * exception, and resident memory must stay flat once the JVM has warmed up.
+ * exception, and the native memory the calls leave held (NativeHeap) must stay flat
+ * once the JVM has warmed up.
  *
- * Usage: java -Xms64m -Xmx64m -XX:+AlwaysPreTouch GraphMatchLoad [calls [faults]]
+ * Usage: java [-Dnativeheap=LIB [-Dnativeheap.plant=BYTES]] GraphMatchLoad [calls [faults]]
  * where faults lists the numbers (0-6, in FAULTS order) of the faults to inject
  * ("none": valid calls only).
  * Standard output carries the library's "finish dll" lines; the summary goes to
  * standard error. Exit status 0 when every call behaved.
  */
 public final class GraphMatchLoad {
-    static final long ALLOWED_GROWTH_KB = 2048;
     static final int SAMPLE_EVERY = 10_000;
 
     static final Random rng = new Random(0x5eed);
@@ -73,6 +71,10 @@ public final class GraphMatchLoad {
             atomCount = codes.length;
             bondCount = bonds.size();
             return this;
+        }
+
+        Mol mol() {
+            return new Mol(atoms, first, second, types, atomCount, bondCount);
         }
     }
 
@@ -131,39 +133,15 @@ public final class GraphMatchLoad {
         return false;
     }
 
-    /** The eight arguments of one call. */
-    static final class Call {
-        String[] ids;
-        int[] atomCounts, bondCounts;
-        String[] query;
-        String[] atoms, first, second, types;
-
-        Call(Molecule q, Molecule[] targets) {
-            int n = targets.length;
-            ids = new String[n];
-            atomCounts = new int[n];
-            bondCounts = new int[n];
-            atoms = new String[n];
-            first = new String[n];
-            second = new String[n];
-            types = new String[n];
-            for (int i = 0; i < n; i++) {
-                ids[i] = "m" + rng.nextInt(1_000_000);
-                atomCounts[i] = targets[i].atomCount;
-                bondCounts[i] = targets[i].bondCount;
-                atoms[i] = targets[i].atoms;
-                first[i] = targets[i].first;
-                second[i] = targets[i].second;
-                types[i] = targets[i].types;
-            }
-            query = new String[] {q.atoms, q.first, q.second, q.types, Integer.toString(q.bondCount),
-                    Integer.toString(q.atomCount)};
+    /** The eight arguments of a call searching q in the targets, with random ids. */
+    static Object[] callArgs(Molecule q, Molecule[] targets) {
+        String[] ids = new String[targets.length];
+        Mol[] mols = new Mol[targets.length];
+        for (int i = 0; i < targets.length; i++) {
+            ids[i] = "m" + rng.nextInt(1_000_000);
+            mols[i] = targets[i].mol();
         }
-
-        String[] run() {
-            return MonophisimSearch.StructureSearchJNI(ids, atomCounts, bondCounts, query, atoms, first, second,
-                    types);
-        }
+        return Mol.args(q.mol(), ids, mols);
     }
 
     /** One way of breaking the contract: the exception it must end in. */
@@ -215,13 +193,6 @@ public final class GraphMatchLoad {
         System.exit(1);
     }
 
-    static long residentKb() throws Exception {
-        for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-            if (line.startsWith("VmRSS:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
-        }
-        throw new IllegalStateException("no VmRSS in /proc/self/status");
-    }
-
     static void oneCall(int index) {
         Molecule q = randomMolecule(4);
         Molecule[] targets = new Molecule[rng.nextInt(7)];
@@ -238,62 +209,45 @@ public final class GraphMatchLoad {
         if (fault == SHORT_LIST) {
             while (Molecule.tokens(broken.first) != broken.bonds.size()) broken.write();  // no extra tokens
         }
-        Call call = new Call(q, targets);
+        Object[] call = callArgs(q, targets);
+        String[] query = (String[]) call[Mol.QUERY];
         if (fault == SHORT_LIST) {
-            if (which < 0) call.query[4] = Integer.toString(broken.bondCount + 1);
-            else call.bondCounts[which] = broken.bondCount + 1;
+            if (which < 0) query[4] = Integer.toString(broken.bondCount + 1);
+            else ((int[]) call[Mol.BOND_COUNTS])[which] = broken.bondCount + 1;
         } else if (fault == NEGATIVE) {
             int value = -1 - rng.nextInt(1000);
-            if (which < 0) call.query[rng.nextBoolean() ? 4 : 5] = Integer.toString(value);
-            else if (rng.nextBoolean()) call.atomCounts[which] = value;
-            else call.bondCounts[which] = value;
+            if (which < 0) query[rng.nextBoolean() ? 4 : 5] = Integer.toString(value);
+            else ((int[]) call[rng.nextBoolean() ? Mol.ATOM_COUNTS : Mol.BOND_COUNTS])[which] = value;
         } else if (fault == NULL_TEXT) {
-            String[][] lists = {call.atoms, call.first, call.second, call.types, call.ids};
-            int list = rng.nextInt(lists.length);
+            int[] lists = {Mol.ATOMS, Mol.FIRST, Mol.SECOND, Mol.TYPES, Mol.IDS};
+            int list = lists[rng.nextInt(lists.length)];
             if (which < 0) {
-                call.query[rng.nextInt(6)] = null;
+                query[rng.nextInt(6)] = null;
             } else {
-                lists[list][which] = null;
+                ((String[]) call[list])[which] = null;
                 // An id is read only when its target contains the query: otherwise "-1".
-                if (lists[list] == call.ids && !contains(q, targets[which])) fault = null;
+                if (list == Mol.IDS && !contains(q, targets[which])) fault = null;
             }
         } else if (fault == NULL_ARRAY) {
-            switch (rng.nextInt(8)) {
-                case 0 -> call.ids = null;
-                case 1 -> call.atomCounts = null;
-                case 2 -> call.bondCounts = null;
-                case 3 -> call.query = null;
-                case 4 -> call.atoms = null;
-                case 5 -> call.first = null;
-                case 6 -> call.second = null;
-                default -> call.types = null;
-            }
+            call[rng.nextInt(8)] = null;
         } else if (fault == SHORT_ARRAY) {
-            if (n == 0) {
-                call.query = Arrays.copyOf(call.query, rng.nextInt(6));
-            } else {
-                switch (rng.nextInt(7)) {
-                    case 0 -> call.ids = Arrays.copyOf(call.ids, n - 1);
-                    case 1 -> call.atomCounts = Arrays.copyOf(call.atomCounts, n - 1);
-                    case 2 -> call.bondCounts = Arrays.copyOf(call.bondCounts, n - 1);
-                    case 3 -> call.first = Arrays.copyOf(call.first, n - 1);
-                    case 4 -> call.second = Arrays.copyOf(call.second, n - 1);
-                    case 5 -> call.types = Arrays.copyOf(call.types, n - 1);
-                    default -> call.query = Arrays.copyOf(call.query, rng.nextInt(6));
-                }
-            }
+            int[] shortened = {Mol.IDS, Mol.ATOM_COUNTS, Mol.BOND_COUNTS, Mol.FIRST, Mol.SECOND, Mol.TYPES, Mol.QUERY};
+            int at = n == 0 ? Mol.QUERY : shortened[rng.nextInt(shortened.length)];
+            if (at == Mol.QUERY) call[at] = Arrays.copyOf(query, rng.nextInt(6));
+            else if (at == Mol.ATOM_COUNTS || at == Mol.BOND_COUNTS) call[at] = Arrays.copyOf((int[]) call[at], n - 1);
+            else call[at] = Arrays.copyOf((String[]) call[at], n - 1);
         }
 
         if (fault == null) {
-            String[] result = call.run();
+            String[] result = Mol.call(call);
             if (result.length != n) fail("call " + index + ": " + result.length + " results for " + n + " targets");
             for (int i = 0; i < n; i++) {
-                String want = contains(q, targets[i]) ? call.ids[i] : "-1";
+                String want = contains(q, targets[i]) ? ((String[]) call[Mol.IDS])[i] : "-1";
                 if (!want.equals(result[i])) {
+                    Molecule t = targets[i];
                     fail("call " + index + ", target " + i + ": got " + result[i] + ", expected " + want
-                            + "\n  query " + Arrays.toString(call.query) + "\n  target " + call.atoms[i] + " | "
-                            + call.first[i] + " | " + call.second[i] + " | " + call.types[i] + " | "
-                            + call.bondCounts[i]);
+                            + "\n  query " + Arrays.toString(query) + "\n  target " + t.atoms + " | " + t.first
+                            + " | " + t.second + " | " + t.types + " | " + t.bondCount);
                 }
                 checkedResults++;
             }
@@ -301,7 +255,7 @@ public final class GraphMatchLoad {
             return;
         }
         try {
-            call.run();
+            Mol.call(call);
             fail("call " + index + " (" + fault.name() + ") returned instead of failing");
         } catch (RuntimeException e) {
             if (e.getClass() != fault.exception() || e.getMessage() == null
@@ -319,28 +273,28 @@ public final class GraphMatchLoad {
             faultsInUse = new ArrayList<>();
             for (String f : args[1].split(",")) if (f.matches("[0-6]")) faultsInUse.add(FAULTS[Integer.parseInt(f)]);
         }
-        // The JVM's own resident memory climbs and falls for a while (JIT compilation,
-        // exception stack traces); the library's must not climb at all. So the end of
-        // the run is compared with the highest point of its first half: a leak of even
-        // a hundred bytes per call would add several megabytes over the second half.
-        long firstHalfPeak = 0;
+        // What the calls leave held in native memory, counted exactly (NativeHeap): the
+        // first half warms up (the JVM may keep a few bookkeeping blocks of its first
+        // calls); from then on nothing may be kept.
+        boolean counted = NativeHeap.load();
+        long half = -1;
         List<Long> samples = new ArrayList<>();
         for (int i = 0; i < calls; i++) {
-            if (i > 0 && i % SAMPLE_EVERY == 0) {
-                samples.add(residentKb());
-                if (i <= calls / 2) firstHalfPeak = Math.max(firstHalfPeak, samples.get(samples.size() - 1));
-            }
+            if (counted && i > 0 && i % SAMPLE_EVERY == 0) samples.add(NativeHeap.held());
+            if (counted && i == calls / 2) half = NativeHeap.held();
             oneCall(i);
         }
-        long after = residentKb();
         System.err.println("graphmatch load: " + calls + " calls, " + expectedCalls + " valid (" + checkedResults
                 + " target results checked against brute force), " + faultyCalls + " invalid, each ended in its exception");
         for (int f = 0; f < FAULTS.length; f++) System.err.println("  " + faultCounts[f] + " x " + FAULTS[f].name());
-        System.err.println("  resident kB every " + SAMPLE_EVERY + " calls " + samples + ", at end " + after
-                + " (allowed: peak of the first half " + firstHalfPeak + " + " + ALLOWED_GROWTH_KB + ")");
         System.err.println("  valid calls: " + expectedCalls);
-        if (firstHalfPeak > 0 && after > firstHalfPeak + ALLOWED_GROWTH_KB) {
-            fail("resident memory grew by " + (after - firstHalfPeak) + " kB in the second half");
+        if (!counted) {
+            System.err.println("  native memory not counted (no -Dnativeheap)");
+            return;
         }
+        long after = NativeHeap.held();
+        System.err.println("  native bytes held every " + SAMPLE_EVERY + " calls " + samples + ", at end " + after);
+        String problem = NativeHeap.growthProblem(half, after, calls - calls / 2);
+        if (problem != null) fail(problem + " in the second half");
     }
 }

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Runs the structure search load test: compiles GraphMatchLoad with the front end's
-# class, runs it against the libgraphmatch.so in LIBDIR with a fixed heap (so that
-# resident memory shows native growth), and checks that every valid call wrote its
-# "finish dll" line.
-# Usage: tests/java-load/run.sh LIBDIR [calls [faults]]
+# class and the shared test classes, runs it against the libgraphmatch.so in LIBDIR with
+# NATIVE_HEAP (libnative_heap.so, built from native_heap.cpp) preloaded to count the
+# native memory the calls keep, and checks that every valid call wrote its "finish dll"
+# line. With PLANT_LEAK_BYTES set, every call also leaks that many bytes (the check must
+# then fail).
+# Usage: tests/java-load/run.sh LIBDIR NATIVE_HEAP [calls [faults]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 libdir=$1
-calls=${2:-100000}
+native_heap=$(readlink -f "$2")
+calls=${3:-100000}
 java_home=${JAVA_HOME:-$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")}
 classes=$(mktemp -d)
 trap 'rm -rf "$classes"' EXIT
 "$java_home/bin/javac" -Xlint:all -Werror -d "$classes" \
-  "$here/../java/Kestrel/quarry/drafter/MonophisimSearch.java" "$here/GraphMatchLoad.java"
+  "$here/../java/Kestrel/quarry/drafter/MonophisimSearch.java" "$here/../java/Mol.java" \
+  "$here/../java/NativeHeap.java" "$here/GraphMatchLoad.java"
 status=0
-"$java_home/bin/java" -Xms64m -Xmx64m -XX:+AlwaysPreTouch -XX:+UseSerialGC -Xcheck:jni \
-  -Djava.library.path="$libdir" -cp "$classes" GraphMatchLoad "$calls" ${3:+"$3"} \
+LD_PRELOAD="$native_heap" "$java_home/bin/java" -XX:+UseSerialGC -Xcheck:jni \
+  -Djava.library.path="$libdir" -Dnativeheap="$native_heap" -Dnativeheap.plant="${PLANT_LEAK_BYTES:-0}" \
+  -cp "$classes" GraphMatchLoad "$calls" ${4:+"$4"} \
   > "$classes/stdout" 2> "$classes/stderr" || status=$?
 # The library reports each failure as "ERROR: ..." before raising it; the rest is the summary.
 grep -v '^ERROR: ' "$classes/stderr" >&2 || true

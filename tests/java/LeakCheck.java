@@ -1,27 +1,18 @@
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 
 /**
- * Ten thousand calls in one JVM, one in ten of them failing part-way through a long
- * target list: resident memory must stay flat, or the library keeps something a call
- * should have let go of (a text, an int array, a graph, a local reference). A leak grows
- * memory in every part of the run alike; the JVM's own one-off growth (a late JIT
- * compilation) shows in one part only, so the least growth of the parts is what counts.
+ * Ten thousand calls in one JVM after a warm-up, one in ten of them failing part-way
+ * through a long target list: the native memory the calls leave held (NativeHeap) must
+ * not grow, or the library keeps something a call should have let go of (a text, an int
+ * array, a graph, a local reference).
+ *
+ * Usage: java -Dnativeheap=LIB [-Dnativeheap.plant=BYTES] LeakCheck, with LIB preloaded.
  */
 public final class LeakCheck {
     static final int CALLS = 10_000;
     static final int PARTS = 4;
-    static final long ALLOWED_GROWTH_KB = 128;  // per part of 2,500 calls: a leak of 64 bytes a call shows
-
-    static long residentKb() throws Exception {
-        for (String line : Files.readAllLines(Path.of("/proc/self/status"))) {
-            if (line.startsWith("VmRSS:")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
-        }
-        throw new IllegalStateException("no VmRSS in /proc/self/status");
-    }
 
     static Mol chain(int atoms) {
         StringBuilder codes = new StringBuilder(), first = new StringBuilder(), second = new StringBuilder(),
@@ -54,12 +45,10 @@ public final class LeakCheck {
         ((String[]) faulty.get(2)[6])[62] = "2";  // second-atom list shorter than the bond count
         faulty.add(Mol.args(Mol.of("6,6", "1", "3", "1"), targets));
 
-        long[] resident = new long[PARTS + 1];
+        if (!NativeHeap.load()) throw new IllegalStateException("no -Dnativeheap: nothing to count with");
+        long[] held = new long[PARTS + 1];
         for (int i = -2000; i < CALLS; i++) {
-            if (i >= 0 && i % (CALLS / PARTS) == 0) {
-                System.gc();
-                resident[i / (CALLS / PARTS)] = residentKb();
-            }
+            if (i >= 0 && i % (CALLS / PARTS) == 0) held[i / (CALLS / PARTS)] = NativeHeap.held();
             if (i % 10 == 9) {
                 try {
                     Mol.call(faulty.get((i / 10) % faulty.size()));
@@ -71,14 +60,12 @@ public final class LeakCheck {
                 throw new AssertionError("results changed at call " + i);
             }
         }
-        System.gc();
-        resident[PARTS] = residentKb();
-        long growth = Long.MAX_VALUE;
-        for (int p = 0; p < PARTS; p++) growth = Math.min(growth, resident[p + 1] - resident[p]);
-        boolean ok = growth <= ALLOWED_GROWTH_KB;
-        System.out.println("leak check: resident kB every " + CALLS / PARTS + " calls " + Arrays.toString(resident)
-                + ", least growth " + growth + " kB (allowed " + ALLOWED_GROWTH_KB + ")");
-        System.out.println("graphmatch leak check: " + (ok ? "1 passed, 0 failed" : "0 passed, 1 failed"));
-        System.exit(ok ? 0 : 1);
+        held[PARTS] = NativeHeap.held();
+        // The first half still sees the JVM's own bookkeeping of its first calls settle.
+        String problem = NativeHeap.growthProblem(held[PARTS / 2], held[PARTS], CALLS / 2);
+        System.out.println("leak check: native bytes held every " + CALLS / PARTS + " calls " + Arrays.toString(held));
+        if (problem != null) System.out.println("leak check: " + problem);
+        System.out.println("graphmatch leak check: " + (problem == null ? "1 passed, 0 failed" : "0 passed, 1 failed"));
+        System.exit(problem == null ? 0 : 1);
     }
 }

@@ -56,9 +56,26 @@ final class Mol {
         return args(query, ids, targets);
     }
 
+    /** Positions of the arguments in an args array. */
+    static final int IDS = 0, ATOM_COUNTS = 1, BOND_COUNTS = 2, QUERY = 3, ATOMS = 4, FIRST = 5, SECOND = 6,
+            TYPES = 7;
+
+    /** The call, counted by NativeHeap when it is loaded. */
     static String[] call(Object[] a) {
-        return MonophisimSearch.StructureSearchJNI((String[]) a[0], (int[]) a[1], (int[]) a[2], (String[]) a[3],
-                (String[]) a[4], (String[]) a[5], (String[]) a[6], (String[]) a[7]);
+        if (!NativeHeap.loaded) return rawCall(a);
+        NativeHeap.enter();
+        try {
+            return rawCall(a);
+        } finally {
+            if (NativeHeap.plantedBytes > 0) NativeHeap.plantLeak(NativeHeap.plantedBytes, "planted");
+            NativeHeap.leave();
+        }
+    }
+
+    private static String[] rawCall(Object[] a) {
+        return MonophisimSearch.StructureSearchJNI((String[]) a[IDS], (int[]) a[ATOM_COUNTS], (int[]) a[BOND_COUNTS],
+                (String[]) a[QUERY], (String[]) a[ATOMS], (String[]) a[FIRST], (String[]) a[SECOND],
+                (String[]) a[TYPES]);
     }
 
     static String[] search(Mol query, String[] ids, Mol... targets) {
