@@ -8,6 +8,7 @@
 
 #include "core/failure.hpp"
 #include "core/tool_main.hpp"
+#include "test_util.hpp"
 
 namespace core {
 namespace {
@@ -28,10 +29,7 @@ public:
 
     std::string text() {
         restore();
-        std::string text;
-        std::rewind(file_);
-        for (int ch; (ch = std::fgetc(file_)) != EOF;) text += static_cast<char>(ch);
-        return text;
+        return testutil::readBack(file_);
     }
 
 private:

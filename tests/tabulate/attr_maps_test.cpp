@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "core/failure.hpp"
-#include "scratch.hpp"
+#include "tests/core/test_util.hpp"
 
 namespace tabulate {
 namespace {
 
-using testing::kHeader;
-using testing::Row;
-using testing::ScratchDir;
+using testutil::kHeader;
+using testutil::ResultRow;
+using testutil::ScratchDir;
 
 // The single (Exp, NormMethod) group of the tree under dir/tree, read with dir/mapping.tsv.
 struct Group {
@@ -120,7 +120,7 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
         SCOPED_TRACE(c.file + " " + c.mean1 + " " + c.mean2);
         ScratchDir dir;
         writeMapping(dir);
-        dir.write("tree/P1_x/n/" + c.file, {kHeader, Row{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1,
+        dir.write("tree/P1_x/n/" + c.file, {kHeader, ResultRow{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1,
                                                          .mean2 = c.mean2}.text()});
         const Group g(dir);
         const std::optional<SPTAttrs> pair = g.spt("R1", {"B", "A"});
@@ -144,7 +144,7 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
 TEST(ReadTestAttrMaps, FilesEachSampleFromItsOwnGroupColumns) {
     ScratchDir dir;
     writeMapping(dir);
-    dir.write("tree/P1_x/n/B_vs_A", {kHeader, Row{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4",
+    dir.write("tree/P1_x/n/B_vs_A", {kHeader, ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4",
                                                   .count2 = "0", .flags1 = "1", .flags2 = "NA"}.text()});
     const Group g(dir);
     const std::optional<STAttrs> a = g.st("R1", "A");
@@ -168,9 +168,9 @@ TEST(ReadTestAttrMaps, RowNearestTheTopOfAFileWins) {
     ScratchDir dir;
     dir.write("mapping.tsv", {"RefSeq\tP1", "R1\tg1", "R1\tg5"});
     // g1 and g5 both stand for R1; the top row is g5.
-    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g5", .spot = "3", .mean1 = "9"}.text(),
-                                      Row{.mfr = "g1", .spot = "1", .mean1 = "1"}.text(),
-                                      Row{.mfr = "g1", .spot = "2", .mean1 = "2"}.text()});
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, ResultRow{.mfr = "g5", .spot = "3", .mean1 = "9"}.text(),
+                                      ResultRow{.mfr = "g1", .spot = "1", .mean1 = "1"}.text(),
+                                      ResultRow{.mfr = "g1", .spot = "2", .mean1 = "2"}.text()});
     const Group g(dir);
     EXPECT_EQ(g.mfr("R1")->text(), "g5");
     EXPECT_EQ(g.st("R1", "A")->taGrpMean, 9.0);
@@ -180,10 +180,10 @@ TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
     ScratchDir dir;
     writeMapping(dir);
     // Catalogue order: A_vs_B, A_vs_C, B_vs_A.
-    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g1", .pVal = "0.1", .mean1 = "1", .mean2 = "2"}.text(),
-                                      Row{.mfr = "g2", .pVal = "0.2", .mean1 = "3", .mean2 = "4"}.text()});
-    dir.write("tree/P1_x/n/A_vs_C", {kHeader, Row{.mfr = "g1", .mean1 = "10", .mean2 = "20"}.text()});
-    dir.write("tree/P1_x/n/B_vs_A", {kHeader, Row{.mfr = "g2", .pVal = "0.3", .mean1 = "7", .mean2 = "5"}.text()});
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, ResultRow{.mfr = "g1", .pVal = "0.1", .mean1 = "1", .mean2 = "2"}.text(),
+                                      ResultRow{.mfr = "g2", .pVal = "0.2", .mean1 = "3", .mean2 = "4"}.text()});
+    dir.write("tree/P1_x/n/A_vs_C", {kHeader, ResultRow{.mfr = "g1", .mean1 = "10", .mean2 = "20"}.text()});
+    dir.write("tree/P1_x/n/B_vs_A", {kHeader, ResultRow{.mfr = "g2", .pVal = "0.3", .mean1 = "7", .mean2 = "5"}.text()});
     const Group g(dir);
     EXPECT_EQ(g.st("R1", "A")->taGrpMean, 10.0);  // from A_vs_C
     EXPECT_EQ(g.st("R1", "B")->taGrpMean, 2.0);   // only A_vs_B has B for R1
@@ -198,7 +198,7 @@ TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
 TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
     ScratchDir dir;
     writeMapping(dir);
-    dir.write("tree/P1_x/n/X_vs_X", {kHeader, Row{.mfr = "g1", .mean1 = "5", .mean2 = "6", .count1 = "3",
+    dir.write("tree/P1_x/n/X_vs_X", {kHeader, ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "6", .count1 = "3",
                                                   .count2 = "4", .flags1 = "1", .flags2 = "2"}.text()});
     const Group g(dir);
     ASSERT_TRUE(g.layout.columnPairs.empty());
@@ -212,7 +212,7 @@ TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
 TEST(ReadTestAttrMaps, SpotWithTwoRefSeqsFilesUnderBoth) {
     ScratchDir dir;
     writeMapping(dir);
-    dir.write("tree/P1_x/n/A_vs_B", {kHeader, Row{.mfr = "g3", .pVal = "0.25", .mean1 = "1.5"}.text()});
+    dir.write("tree/P1_x/n/A_vs_B", {kHeader, ResultRow{.mfr = "g3", .pVal = "0.25", .mean1 = "1.5"}.text()});
     const Group g(dir);
     for (const char* r : {"R3", "R4"}) {
         SCOPED_TRACE(r);
@@ -227,14 +227,14 @@ TEST(ReadTestAttrMaps, SpotWithTwoRefSeqsFilesUnderBoth) {
 // no reference sequence are never converted.
 TEST(ReadTestAttrMaps, ConvertsMappedRowsOnly) {
     struct Case {
-        Row row;
+        ResultRow row;
         bool fails;
     };
     const Case cases[] = {
-        {Row{.mfr = "g1", .count2 = "NA"}, true},
-        {Row{.mfr = "g1", .count1 = ""}, true},
-        {Row{.mfr = "g9", .spot = "x", .count1 = "NA", .count2 = "NA"}, false},
-        {Row{.mfr = "g1", .pVal = "NA", .mean1 = "-", .flags1 = "x"}, false},
+        {ResultRow{.mfr = "g1", .count2 = "NA"}, true},
+        {ResultRow{.mfr = "g1", .count1 = ""}, true},
+        {ResultRow{.mfr = "g9", .spot = "x", .count1 = "NA", .count2 = "NA"}, false},
+        {ResultRow{.mfr = "g1", .pVal = "NA", .mean1 = "-", .flags1 = "x"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row.text());

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch.hpp"
+#include "tests/core/test_util.hpp"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ Rows rowsOf(const RowIndex& index, const std::string& platform, const std::strin
 
 // The rows of an id are those of refSeqsWith, in its order: last mapping row first, repeats kept.
 TEST(RowIndex, GivesTheRowsOfRefSeqsWithInItsOrder) {
-    testing::ScratchDir dir;
+    testutil::ScratchDir dir;
     const std::string path = dir.write("mapping.tsv", {"RefSeq\tP1\tP2\tP1", "R2\tg1\tg1\tg1", "R1\tg1\t\tg2",
                                                        "R3\t\tg1", "R0\tg3\tx\ty\tbeyond the heading"});
     const core::MfrRefSeqsMap mapping = core::readMfrRefSeqsMapping(path);
@@ -48,7 +48,7 @@ TEST(RowIndex, GivesTheRowsOfRefSeqsWithInItsOrder) {
 // Enough ids for long probe sequences: every id of the mapping finds the
 // rows of refSeqsWith, and ids that only resemble them find nothing.
 TEST(RowIndex, AgreesWithRefSeqsWithOnManyIds) {
-    testing::ScratchDir dir;
+    testutil::ScratchDir dir;
     std::string content = "RefSeq\tP1\tP2\n";
     for (int i = 0; i < 3000; ++i) {
         content.append("R").append(std::to_string(i % 1000)).append("\t").append(std::to_string(i)).append("_at\t");

@@ -5,12 +5,12 @@
 #include <limits>
 #include <sstream>
 
-#include "scratch.hpp"
+#include "tests/core/test_util.hpp"
 
 namespace tabulate {
 namespace {
 
-using testing::captured;
+using testutil::captured;
 
 const core::MfrGeneId kG1("g1"), kG2("g2");
 const Layout kTwoSamples{{"A", "B"}, {{"B", "A"}}, {core::RefSeq("R1"), core::RefSeq("R2")}};
