@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/dirs.hpp"
+#include "core/pairs.hpp"
 
 namespace concord {
 namespace {

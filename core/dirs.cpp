@@ -1,8 +1,6 @@
 #include "core/dirs.hpp"
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -55,25 +53,5 @@ std::vector<std::string> getDirItems(const std::string& dir) {
 std::vector<std::string> getFiles(const std::string& dir) { return entriesOfKind(dir, false); }
 
 std::vector<std::string> getSubDirs(const std::string& dir) { return entriesOfKind(dir, true); }
-
-double leastDataValAtOrAboveQuantile(double q, std::vector<double> values) {
-    if (values.empty() || !(q >= 0.0 && q < 1.0)) {
-        throw Failure("quantile " + std::to_string(q) + " of " + std::to_string(values.size()) +
-                      " values is undefined");
-    }
-    const std::size_t k =
-        std::min(static_cast<std::size_t>(std::floor(static_cast<double>(values.size()) * q)), values.size() - 1);
-    const auto before = [](double a, double b) { return a < b; };
-    if (std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
-        // Without values that are not a number the k-th smallest value is the
-        // same however the values are sorted, so a selection in linear time will do.
-        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end(), before);
-        return values[k];
-    }
-    // A value only sorts before another when it is numerically smaller, so
-    // values that are not a number stay where the merge leaves them.
-    std::stable_sort(values.begin(), values.end(), before);
-    return values[k];
-}
 
 }  // namespace core

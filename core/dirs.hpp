@@ -1,9 +1,7 @@
-// Directory listing and small sequence utilities shared by both tools.
+// Directory listing, and filtering a listing with a test that does input.
 #pragma once
 
-#include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace core {
@@ -27,26 +25,5 @@ std::vector<T> filterM(Test test, const std::vector<T>& items) {
     }
     return kept;
 }
-
-// Calls visit(x_i, x_j) for every i < j, ordered by i, then j, without
-// materialising the quadratic list of pairs.
-template <class Range, class Visit>
-void forEachOccurrenceOrderPair(const Range& items, Visit visit) {
-    for (auto i = std::begin(items); i != std::end(items); ++i) {
-        for (auto j = std::next(i); j != std::end(items); ++j) visit(*i, *j);
-    }
-}
-
-// Every pair (x_i, x_j) with i < j, ordered by i, then j.
-template <class T>
-std::vector<std::pair<T, T>> occurrenceOrderPairs(const std::vector<T>& items) {
-    std::vector<std::pair<T, T>> pairs;
-    forEachOccurrenceOrderPair(items, [&](const T& a, const T& b) { pairs.emplace_back(a, b); });
-    return pairs;
-}
-
-// The value at position floor(n*q) of the values sorted ascending (stable).
-// Requires a non-empty sequence and 0 <= q < 1; throws Failure otherwise.
-double leastDataValAtOrAboveQuantile(double q, std::vector<double> values);
 
 }  // namespace core

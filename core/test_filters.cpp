@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/dirs.hpp"
+#include "core/quantile.hpp"
 
 namespace core {
 namespace {

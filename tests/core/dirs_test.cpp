@@ -45,28 +45,11 @@ TEST(Listing, FailsNamingTheDirectory) {
     }
 }
 
-TEST(OccurrenceOrderPairs, PairsEachElementWithEveryLaterOne) {
-    using Pairs = std::vector<std::pair<char, char>>;
-    EXPECT_EQ(occurrenceOrderPairs(std::vector<char>{'a', 'b', 'c'}), (Pairs{{'a', 'b'}, {'a', 'c'}, {'b', 'c'}}));
-    EXPECT_EQ(occurrenceOrderPairs(std::vector<char>{'a', 'a'}), (Pairs{{'a', 'a'}}));
-    EXPECT_TRUE(occurrenceOrderPairs(std::vector<char>{'a'}).empty());
-    EXPECT_TRUE(occurrenceOrderPairs(std::vector<char>{}).empty());
-}
-
 TEST(FilterM, RunsTheTestOnceInOrder) {
     std::vector<int> seen;
     const auto kept = filterM([&](int x) { seen.push_back(x); return x % 2 == 1; }, std::vector<int>{1, 2, 3, 5});
     EXPECT_EQ(kept, (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 5}));
-}
-
-TEST(LeastDataValAtOrAboveQuantile, TakesTheValueAtFloorOfNTimesQ) {
-    EXPECT_EQ(leastDataValAtOrAboveQuantile(0.5, {3.0, 1.0, 2.0}), 2.0);
-    EXPECT_EQ(leastDataValAtOrAboveQuantile(0.5, {4.0, 1.0, 3.0, 2.0}), 3.0);
-    EXPECT_EQ(leastDataValAtOrAboveQuantile(0.5, {7.0}), 7.0);
-    EXPECT_EQ(leastDataValAtOrAboveQuantile(0.0, {5.0, -1.0}), -1.0);
-    EXPECT_THROW(leastDataValAtOrAboveQuantile(0.5, {}), Failure);
-    EXPECT_THROW(leastDataValAtOrAboveQuantile(1.0, {1.0}), Failure);
 }
 
 }  // namespace
