@@ -101,8 +101,7 @@ void run(benchmark::State& state, const std::vector<std::string>& cells, Convert
 void countSlowPath(benchmark::State& state, const std::vector<std::string>& cells) {
     std::size_t slow = 0;
     for (const std::string& cell : cells) {
-        const auto number = core::detail::scanNumber(cell, false);
-        slow += number && core::detail::realTakesSlowPath(*number) ? 1 : 0;
+        slow += core::detail::realTakesSlowPath(cell) ? 1 : 0;
     }
     state.counters["slow_path_share"] = static_cast<double>(slow) / static_cast<double>(cells.size());
 }

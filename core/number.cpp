@@ -1,7 +1,15 @@
-// Reading numbers out of cells. The grammar is checked here, by hand, before
-// any conversion; conversions then go in tiers: an exact small-number path
-// for the common cells, std::from_chars on a bounded normalised copy for the
-// rest of the decimals, and our own rounding for hex and octal.
+// Reading numbers out of cells, in tiers, each taking what the one before
+// leaves:
+//  1. plain decimals ([-]digits[.digits][e[+-]digits], at most 19
+//     significant digits), scanned in one pass: reals by Clinger's exact
+//     product, integers by a range check (counts of up to 9 bare digits
+//     even before the scan). Almost every cell ends here.
+//  2. the whole grammar, checked by hand (white space, parentheses, minus
+//     signs, hex, octal, the words): hex and octal by our own rounding,
+//     integers by the range check.
+//  3. Rare: the remaining real decimals (more than 19 significant digits, a
+//     power of ten beyond 22, or odd dress such as parentheses) by
+//     std::from_chars on a bounded normalised copy.
 #include "core/number.hpp"
 
 #include <algorithm>
@@ -103,34 +111,7 @@ std::int64_t exponentValue(const NumberText& number) {
     return number.exponentNegative ? -value : value;
 }
 
-// Tier 1 (Clinger): up to 19 digits with a value of at most 2^53 and a
-// power of ten of at most 22 are both exact doubles, so one IEEE
-// multiplication or division rounds the product correctly. Covers almost
-// every cell of real data (p-values, means).
-std::optional<double> exactSmallDecimal(const NumberText& number) {
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (number.form != NumberText::Form::decimal || number.digits.size() + number.fraction.size() > 19 ||
-        number.exponent.size() > 3) {
-        return std::nullopt;
-    }
-    std::uint64_t mantissa = 0;
-    for (const char c : number.digits) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-    }
-    for (const char c : number.fraction) {
-        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-    }
-    const std::int64_t power = exponentValue(number) - static_cast<std::int64_t>(number.fraction.size());
-    if (mantissa > (std::uint64_t{1} << 53) || power < -22 || power > 22) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<double>(mantissa);
-    return power < 0 ? value / powersOfTen[-power] : value * powersOfTen[power];
-}
-
-// Tier 2, the rest of the decimals. The value is 0.DIGITS x 10^point. Past
+// The rare tier, every decimal the plain scan leaves. The value is 0.DIGITS x 10^point. Past
 // the range limits the answer is known without converting; otherwise
 // std::from_chars (correctly rounded) reads a copy cut to 800 significant
 // digits, with a final 1 standing for any non-zero digit cut off. Every
@@ -235,10 +216,19 @@ double unsignedValue(const NumberText& number) {
         case Form::decimal:
             break;
     }
-    if (const auto exact = exactSmallDecimal(number)) {
-        return *exact;
-    }
     return generalDecimal(number);
+}
+
+// Clinger: digits of at most 2^53 and a power of ten of at most 22 are both
+// exact doubles, so one correctly rounded multiplication or division gives
+// the nearest double.
+std::optional<double> exactDecimal(const PlainDecimal& d) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (d.digits > (std::uint64_t{1} << 53) || d.exponent < -22 || d.exponent > 22) return std::nullopt;
+    const auto m = static_cast<double>(d.digits);
+    const double magnitude = d.exponent < 0 ? m / kPowers[-d.exponent] : m * kPowers[d.exponent];
+    return d.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
@@ -366,13 +356,12 @@ std::optional<std::uint64_t> wholeMagnitude(const NumberText& number) {
     return value;
 }
 
-bool realTakesSlowPath(const NumberText& number) {
-    return number.form == NumberText::Form::decimal && !exactSmallDecimal(number).has_value();
+bool realTakesSlowPath(std::string_view cell) {
+    if (const auto plain = scanPlainDecimal(cell); plain && exactDecimal(*plain)) return false;
+    const auto number = scanNumber(cell, false);
+    return number && number->form == NumberText::Form::decimal;
 }
 
-// The value is exact when the digits fit in 53 bits and the power of ten
-// in a double: both are exact, so one correctly rounded multiplication or
-// division gives the nearest double.
 std::optional<PlainDecimal> scanPlainDecimal(std::string_view cell) {
     PlainDecimal d;
     const char* p = cell.data();
@@ -422,27 +411,27 @@ std::optional<PlainDecimal> scanPlainDecimal(std::string_view cell) {
     return d;
 }
 
-}  // namespace detail
-
-namespace {
-
-std::optional<double> exactPlainDecimal(const detail::PlainDecimal& d) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (d.digits > (std::uint64_t{1} << 53) || d.exponent < -22 || d.exponent > 22) return std::nullopt;
-    const auto m = static_cast<double>(d.digits);
-    const double magnitude = d.exponent < 0 ? m / kPowers[-d.exponent] : m * kPowers[d.exponent];
-    return d.negative ? -magnitude : magnitude;
+template <class Int>
+bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value) {
+    const auto number = scanNumber(cell, trailingSpace);
+    if (!number || !isWholeForm(*number)) return false;
+    const auto magnitude = wholeMagnitude(*number);
+    if (!magnitude || !fits<Int>(number->negative, *magnitude)) return false;
+    value = toSigned<Int>(number->negative, *magnitude);
+    return true;
 }
 
-}  // namespace
+template bool wholeNumberGeneral(std::string_view, bool, std::int32_t&);
+template bool wholeNumberGeneral(std::string_view, bool, std::int64_t&);
+
+}  // namespace detail
 
 // Flattened: scanning and the fast tier inline into one function, which
 // takes about a third off the cost of a typical cell.
 template <>
 [[gnu::flatten]] std::optional<double> toNum<double>(std::string_view cell) {
     if (const auto plain = detail::scanPlainDecimal(cell)) {
-        if (const auto value = exactPlainDecimal(*plain)) return value;
+        if (const auto value = detail::exactDecimal(*plain)) return value;
     }
     const auto number = detail::scanNumber(cell, false);
     if (!number) {
@@ -465,22 +454,9 @@ template <>
         return value;
     }
 general:
-    if (const auto plain = detail::scanPlainDecimal(cell); plain && plain->whole && plain->digits <= 2147483648u) {
-        const auto value = static_cast<std::int64_t>(plain->digits);
-        if (!plain->negative && value == 2147483648) return std::nullopt;
-        return static_cast<std::int32_t>(plain->negative ? -value : value);
-    }
-    const auto number = detail::scanNumber(cell, false);
-    if (!number) {
-        return std::nullopt;
-    }
-    const auto magnitude = detail::wholeMagnitude(*number);
-    constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    if (!magnitude || *magnitude > max + (number->negative ? 1 : 0)) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<std::int64_t>(*magnitude);
-    return static_cast<std::int32_t>(number->negative ? -value : value);
+    std::int32_t value = 0;
+    if (detail::wholeNumber(cell, false, value)) return value;
+    return std::nullopt;
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -73,10 +74,41 @@ unsigned bitsPerDigit(const NumberText& number);
 
 std::string_view withoutLeadingZeros(std::string_view digits);
 
-// True when the real conversion needs its slow tier (a decimal with too many
-// digits or too large an exponent for the exact small-number path); the
-// benchmark reports how often that happens.
-bool realTakesSlowPath(const NumberText& number);
+// True when the real conversion of the cell needs its rare tier (a decimal
+// that the plain scan or the exact product does not take); the benchmark
+// reports how often that happens.
+bool realTakesSlowPath(std::string_view cell);
+
+// Whether a whole number of that sign and magnitude fits in Int.
+template <class Int>
+bool fits(bool negative, std::uint64_t magnitude) {
+    return magnitude <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+}
+
+// Its value, when it fits: two's complement wrap-around turns the magnitude
+// 2^63 of a negative number into the minimum.
+template <class Int>
+Int toSigned(bool negative, std::uint64_t magnitude) {
+    return static_cast<Int>(static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude));
+}
+
+// wholeNumber past its plain tier. Int is std::int32_t or std::int64_t.
+template <class Int>
+bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value);
+
+// Whether the cell holds a whole number (the integer form) that fits in Int,
+// and if so its value in `value`. `trailingSpace` as for scanNumber. The
+// plain tier is inline: counts and spot ids are read by the hundred thousand.
+// (A result through a reference, not an optional: merging an optional from
+// both tiers costs a stalled reload on the hot path.)
+template <class Int>
+bool wholeNumber(std::string_view cell, bool trailingSpace, Int& value) {
+    if (const auto plain = scanPlainDecimal(cell); plain && plain->whole && fits<Int>(plain->negative, plain->digits)) {
+        value = toSigned<Int>(plain->negative, plain->digits);
+        return true;
+    }
+    return wholeNumberGeneral<Int>(cell, trailingSpace, value);
+}
 
 }  // namespace detail
 }  // namespace core

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstddef>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -108,21 +107,11 @@ std::strong_ordering compareMagnitude(const Big& a, const Big& b) {
 }  // namespace
 
 std::optional<SpotId> SpotId::parse(std::string_view cell) {
-    if (const auto plain = detail::scanPlainDecimal(cell); plain && plain->whole && plain->digits <= INT64_MAX) {
-        const auto value = static_cast<std::int64_t>(plain->digits);
-        return SpotId(plain->negative ? -value : value);
-    }
+    std::int64_t value = 0;
+    if (detail::wholeNumber(cell, true, value)) return SpotId(value);
+    // Rare: no whole number, or one beyond 64 bits.
     const auto number = detail::scanNumber(cell, true);
-    if (!number || !detail::isWholeForm(*number)) {
-        return std::nullopt;
-    }
-    if (const auto magnitude = detail::wholeMagnitude(*number)) {
-        constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-        if (*magnitude <= max + (number->negative ? 1 : 0)) {
-            // Two's complement wrap-around turns 2^63 into the minimum.
-            return SpotId(static_cast<std::int64_t>(number->negative ? 0 - *magnitude : *magnitude));
-        }
-    }
+    if (!number || !detail::isWholeForm(*number)) return std::nullopt;
     return SpotId(std::make_shared<const Big>(makeBig(*number)));
 }
 

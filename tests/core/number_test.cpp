@@ -395,7 +395,7 @@ TEST(ToNum, RandomDecimalsMatchCorrectRounding) {
             expected = cell.find("e-") == std::string::npos ? inf : 0.0;
         }
         expectReal(cell, expected);
-        slow += detail::realTakesSlowPath(*detail::scanNumber(cell, false)) ? 1 : 0;
+        slow += detail::realTakesSlowPath(cell) ? 1 : 0;
     }
     // Both tiers must have been exercised for the comparison to mean anything.
     EXPECT_GT(slow, rounds / 10);
