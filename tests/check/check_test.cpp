@@ -229,7 +229,7 @@ TEST(NumberColumns, AreTheColumnsTestResultsRead) {
     std::string line;
     for (std::size_t c = 1; c <= kResultColumns; ++c) line += std::to_string(c) + (c == kResultColumns ? "\n" : "\t");
     const core::Platform platform("P");
-    const core::TestResults file(platform, core::Table("h\n" + line, "t"));
+    const core::TestResults file(platform, "t", core::Table("h\n" + line, "t"));
     const core::TestResult& row = file.inFileOrder()[0];
     const std::map<std::string, double> read = {
         {"spotId", static_cast<double>(*row.spotId().asInt64())},

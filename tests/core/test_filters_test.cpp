@@ -14,9 +14,9 @@ namespace {
 // Reads rows (given in file order) and returns them in file order.
 class Rows {
 public:
-    explicit Rows(const std::vector<testutil::ResultRow>& rows) {
-        std::string content = testutil::kHeader + "\n";
-        for (const testutil::ResultRow& r : rows) content += r.text() + "\n";
+    explicit Rows(const std::vector<std::string>& rows) {
+        std::string content = "header\n";
+        for (const std::string& r : rows) content += r;
         read_.emplace(readTestResults(Platform("P"), dir_.write("f", content)));
         tests_.assign(read_->tests.rbegin(), read_->tests.rend());
     }
@@ -35,17 +35,13 @@ std::vector<std::string> spotsOf(const Tests& tests) {
     return spots;
 }
 
-using testutil::ResultRow;
+using testutil::resultRow;
 using Spots = std::vector<std::string>;
 
-// A row by spot id, p-value and group means.
-ResultRow row(std::string spot, std::string pVal, std::string mean1, std::string mean2) {
-    return {.spot = spot, .pVal = pVal, .mean1 = mean1, .mean2 = mean2};
-}
-
 TEST(Regulation, FollowsTheDifferenceOfGroupMeans) {
-    const Rows rows({row("1", "0.1", "5.0", "5.0"), row("2", "0.1", "5.0", "NA"), row("3", "0.1", "2.0", "3.5"),
-                     row("4", "0.1", "3", "1"), row("5", "0.1", "NaN", "1")});
+    const Rows rows({resultRow("1", "0.1", "5.0", "5.0"), resultRow("2", "0.1", "5.0", "NA"),
+                     resultRow("3", "0.1", "2.0", "3.5"), resultRow("4", "0.1", "3", "1"),
+                     resultRow("5", "0.1", "NaN", "1")});
     const struct { bool up, down; std::optional<double> diff; } expected[] = {
         {false, false, 0.0}, {false, false, std::nullopt}, {false, true, -1.5}, {true, false, 2.0}};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -59,30 +55,25 @@ TEST(Regulation, FollowsTheDifferenceOfGroupMeans) {
 }
 
 TEST(MajorityFlaggedEliminator, DropsStrictMajoritiesOnly) {
-    // Spot, counts and flag counts of groups 1 and 2.
-    const auto flagged = [](std::string spot, std::string count1, std::string count2, std::string flags1,
-                            std::string flags2) {
-        return ResultRow{.spot = spot, .count1 = count1, .count2 = count2, .flags1 = flags1, .flags2 = flags2};
-    };
     const Rows rows({
-        flagged("1", "4", "4", "2", "0"),                    // half flagged: stays
-        flagged("2", "5", "4", "3", "0"),                    // majority in group 1
-        flagged("3", "NA", "NA", "NA", "NA"),                // no flags: counts never read
-        flagged("4", "0", "4", "1", "0"),                    // 1 of 0
-        flagged("5", "4", "4", "0", "3"),                    // majority in group 2
-        flagged("6", "4", "x", "3", "NA"),                   // group 2 not judged
-        flagged("7", "2147483647", "4", "2147483647", "0"),  // no overflow
+        resultRow("1", "0", "1", "2", "g", "8", "2", "0", "4", "4"),       // half flagged: stays
+        resultRow("2", "0", "1", "2", "g", "8", "3", "0", "5", "4"),       // majority in group 1
+        resultRow("3", "0", "1", "2", "g", "8", "NA", "NA", "NA", "NA"),   // no flags: counts never read
+        resultRow("4", "0", "1", "2", "g", "8", "1", "0", "0", "4"),       // 1 of 0
+        resultRow("5", "0", "1", "2", "g", "8", "0", "3", "4", "4"),       // majority in group 2
+        resultRow("6", "0", "1", "2", "g", "8", "3", "NA", "4", "x"),      // group 2 not judged
+        resultRow("7", "0", "1", "2", "g", "8", "2147483647", "0", "2147483647", "4"),  // no overflow
     });
     EXPECT_EQ(spotsOf(majorityFlaggedEliminator(rows.tests())), (Spots{"1", "3"}));
-    const Rows badCount({flagged("1", "NA", "4", "1", "0")});
+    const Rows badCount({resultRow("1", "0", "1", "2", "g", "8", "1", "0", "NA", "4")});
     EXPECT_THROW(majorityFlaggedEliminator(badCount.tests()), Failure);
 }
 
 TEST(IntensityBelowQuantileEliminator, KeepsValuesAtOrAboveTheMedian) {
     const auto withIntensities = [](const std::vector<std::string>& values) {
-        std::vector<ResultRow> rows;
+        std::vector<std::string> rows;
         for (std::size_t i = 0; i < values.size(); ++i) {
-            rows.push_back({.spot = std::to_string(i + 1), .meanAll = values[i]});
+            rows.push_back(resultRow(std::to_string(i + 1), "0", "1", "2", "g", values[i]));
         }
         return rows;
     };
@@ -101,8 +92,9 @@ TEST(IntensityBelowQuantileEliminator, KeepsValuesAtOrAboveTheMedian) {
 }
 
 TEST(SpotIdRestriction, KeepsSharedSpotsInInputOrder) {
-    const Rows a({row("3", "0", "1", "2"), row("1", "0", "1", "2"), row("2", "0", "1", "2"), row("1", "0", "1", "2")});
-    const Rows b({row("2", "0", "1", "2"), row("1", "0", "1", "2"), row("9", "0", "1", "2")});
+    const Rows a({resultRow("3", "0", "1", "2"), resultRow("1", "0", "1", "2"), resultRow("2", "0", "1", "2"),
+                  resultRow("1", "0", "1", "2")});
+    const Rows b({resultRow("2", "0", "1", "2"), resultRow("1", "0", "1", "2"), resultRow("9", "0", "1", "2")});
     const SpotIdSet common = commonSpotIds(a.tests(), b.tests());
     EXPECT_EQ(common, (SpotIdSet{SpotId(1), SpotId(2)}));
     EXPECT_EQ(spotsOf(testsWithSpotIdsIn(common, a.tests())), (Spots{"1", "2", "1"}));
@@ -124,8 +116,8 @@ TEST(SignificanceMeasures, HaveTheirNamesInOrder) {
 }
 
 TEST(SignificanceMeasures, FilterByStrictCutoffs) {
-    const Rows rows({row("1", "0.01", "7.0", "6.0"), row("2", "0.2", "6.0", "7.0"), row("3", "NA", "1", "2"),
-                     row("4", "0.5", "1", "NA")});
+    const Rows rows({resultRow("1", "0.01", "7.0", "6.0"), resultRow("2", "0.2", "6.0", "7.0"),
+                     resultRow("3", "NA", "1", "2"), resultRow("4", "0.5", "1", "NA")});
     const struct { std::string measure; Spots kept; } cases[] = {
         {"p", {"1", "2", "4"}},      {"fc", {"1", "2", "3"}},      {"fc|p<1.0e-2", {}},
         {"fc|p<5.0e-2", {"1"}},      {"p|fc>2^1.0", {}},           {"p|fc>2^0.5", {"1", "2"}},
@@ -138,11 +130,11 @@ TEST(SignificanceMeasures, FilterByStrictCutoffs) {
 }
 
 TEST(SignificanceMeasures, RankStablyByTheirOrdering) {
-    const Rows byP({row("1", "0.5", "1", "2"), row("2", "0.1", "1", "2"), row("3", "0.5", "1", "2"),
-                    row("4", "NA", "1", "2"), row("5", "0.01", "1", "2")});
+    const Rows byP({resultRow("1", "0.5", "1", "2"), resultRow("2", "0.1", "1", "2"), resultRow("3", "0.5", "1", "2"),
+                    resultRow("4", "NA", "1", "2"), resultRow("5", "0.01", "1", "2")});
     EXPECT_EQ(spotsOf(rankTests(measureNamed("p"), byP.tests())), (Spots{"5", "2", "1", "3"}));
-    const Rows byFc({row("1", "0", "2.5", "2"), row("2", "0", "0", "3"), row("3", "0", "4", "2"),
-                     row("4", "0", "0", "2"), row("5", "0", "4", "2")});
+    const Rows byFc({resultRow("1", "0", "2.5", "2"), resultRow("2", "0", "0", "3"), resultRow("3", "0", "4", "2"),
+                     resultRow("4", "0", "0", "2"), resultRow("5", "0", "4", "2")});
     // |d| = 0.5, 3, 2, 2, 2: ties keep their input order.
     EXPECT_EQ(spotsOf(rankTests(measureNamed("fc"), byFc.tests())), (Spots{"2", "3", "4", "5", "1"}));
     EXPECT_TRUE(rankTests(measureNamed("fc"), {}).empty());

@@ -7,8 +7,6 @@
 namespace core {
 namespace {
 
-using testutil::ResultRow;
-
 std::string failureOf(const std::function<void()>& action) {
     try {
         action();
@@ -39,8 +37,9 @@ TEST(ReadTestResults, ReadsTheExampleRow) {
 
 TEST(ReadTestResults, ReturnsRecordsInReverseFileOrder) {
     testutil::ScratchDir dir;
-    const std::string path =
-        dir.write("f", {"", ResultRow{.spot = "1"}.text(), ResultRow{.spot = "2"}.text(), ResultRow{.spot = "3"}.text()});
+    const std::string path = dir.write("f", "\n" + testutil::resultRow("1", "0.1", "1", "2") +
+                                                testutil::resultRow("2", "0.1", "1", "2") +
+                                                testutil::resultRow("3", "0.1", "1", "2"));
     const ReadResults read = readTestResults(Platform("P"), path);
     ASSERT_EQ(read.tests.size(), 3u);
     EXPECT_EQ(read.tests[0]->spotId(), SpotId(3));
@@ -60,9 +59,8 @@ TEST(TestResult, ChecksWidthAndFieldsOnlyWhenUsed) {
     testutil::ScratchDir dir;
     const std::string bad = "a\tb\t\n";
     const std::string wide = "1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\t17\t18\t19\t20\n";
-    const std::string badCount =
-        ResultRow{.spot = "x", .pVal = "NA", .mean1 = "", .mean2 = "2", .count1 = "NA", .count2 = "4 "}.text();
-    const std::string path = dir.write("f", "h\n" + bad + wide + "\n" + badCount + "\n");
+    const std::string badCount = testutil::resultRow("x", "NA", "", "2", "g", "8", "0", "0", "NA", "4 ");
+    const std::string path = dir.write("f", "h\n" + bad + wide + "\n" + badCount);
     const ReadResults read = readTestResults(Platform("P"), path);  // nothing examined yet
     ASSERT_EQ(read.tests.size(), 4u);
     const TestResult& lastRow = *read.tests[0];
@@ -86,7 +84,7 @@ TEST(TestResult, ChecksWidthAndFieldsOnlyWhenUsed) {
 
 TEST(TestResult, ReadsSpotIdsWithBlanksAroundAndRemembersConversions) {
     testutil::ScratchDir dir;
-    const std::string path = dir.write("f", {"h", ResultRow{.spot = " 12 ", .pVal = "1e-3"}.text()});
+    const std::string path = dir.write("f", "h\n" + testutil::resultRow(" 12 ", "1e-3", "1", "2"));
     const ReadResults a = readTestResults(Platform("P1"), path);
     const ReadResults b = readTestResults(Platform("P2"), path);
     EXPECT_EQ(a.tests[0]->spotId(), SpotId(12));
