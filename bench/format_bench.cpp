@@ -65,15 +65,13 @@ void formatReal(benchmark::State& state, Family family) {
 }
 
 void toChars(benchmark::State& state, Family family) {
-    run(state, family, [](double value, char* out) {
-        return std::to_chars(out, out + core::kMaxRealChars, value).ptr;
-    });
+    run(state, family,
+        [](double value, char* out) { return std::to_chars(out, out + core::kMaxRealChars, value).ptr; });
 }
 
 void formatRealExact(benchmark::State& state, Family family) {
-    run(state, family, [](double value, char* out) {
-        return core::detail::writeReal(value, out, core::detail::exactDigits);
-    });
+    run(state, family,
+        [](double value, char* out) { return core::detail::writeReal(value, out, core::detail::exactDigits); });
 }
 
 std::vector<long long> integers() {

@@ -27,7 +27,8 @@ const std::string& resultFile() {
         for (int s = 1; s <= 50000; ++s) {
             const double base = level(rng), d = diff(rng);
             std::snprintf(line, sizeof line,
-                          "AF%06d\t%d_at\t%d\tchr%d\tGENE%d\t\tq%d\tgene %d\t%d\t%.6g\t%.4f\t%.6g\t%.2f\t0\t1\t%.6f\t%.6f\t10\t10\n",
+                          "AF%06d\t%d_at\t%d\tchr%d\tGENE%d\t\tq%d\tgene "
+                          "%d\t%d\t%.6g\t%.4f\t%.6g\t%.2f\t0\t1\t%.6f\t%.6f\t10\t10\n",
                           s, s, 1000 + s, s % 22 + 1, s, s % 40, s, s, std::pow(10.0, logP(rng)), d * 4, 0.5,
                           std::exp2(base), base + d / 2, base - d / 2);
             out << line;

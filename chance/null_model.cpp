@@ -118,8 +118,9 @@ std::optional<Band> binomialBand(double mean, double variance, std::int64_t base
     // Capped where the binomial is as good as Poisson already.
     const double trials = std::max(std::ceil(mean), std::min(1e12, std::round(mean * mean / (mean - variance))));
     const double p = mean / trials;
-    if (p >= 1.0) return Band{base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials),
-                              base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials), BandMethod::binomial};
+    if (p >= 1.0)
+        return Band{base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials),
+                    base + (downward ? -1 : 1) * static_cast<std::int64_t>(trials), BandMethod::binomial};
     // The pmf relative to its mode, by the ratio of neighbours; the walk
     // stops where the terms no longer change any digit of the sum.
     const double odds = p / (1.0 - p), negligible = std::exp(-kNegligible);

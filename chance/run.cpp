@@ -14,9 +14,8 @@ const std::vector<std::int64_t> kDefaultSizes2L = {20, 50, 100, 200, 500, 1000};
 
 std::int64_t readSize2L(const std::string& item) {
     std::int64_t value = 0;
-    const bool digits = !item.empty() && item.size() <= 10 && std::all_of(item.begin(), item.end(), [](char ch) {
-        return ch >= '0' && ch <= '9';
-    });
+    const bool digits = !item.empty() && item.size() <= 10 &&
+                        std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (digits) value = std::stoll(item);
     if (!digits || value <= 0 || value % 2 != 0) {
         throw core::Failure("bad list size " + core::quoted(item) +
@@ -44,7 +43,8 @@ ChanceOptions parseChanceOptions(const std::vector<std::string>& args) {
     std::vector<std::int64_t> sizes2L;
     const auto sizes = std::find(options.begin(), options.end(), "-summary_2L");
     if (sizes != options.end()) {
-        if (std::next(sizes) == options.end()) throw core::Failure("-summary_2L needs a list of sizes, as in 20,50,100");
+        if (std::next(sizes) == options.end())
+            throw core::Failure("-summary_2L needs a list of sizes, as in 20,50,100");
         sizes2L = readSizes2L(*std::next(sizes));
         chosen.form = Form::summary;
     } else if (std::find(options.begin(), options.end(), "-summary") != options.end()) {

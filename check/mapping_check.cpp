@@ -17,8 +17,7 @@ std::string experimentList(const std::set<core::Exp>& exps) {
     return list;
 }
 
-const char* const kUnmatchedEffect =
-    "tabulate and -compare_platforms_with_refseq_mapping find none of its genes";
+const char* const kUnmatchedEffect = "tabulate and -compare_platforms_with_refseq_mapping find none of its genes";
 
 }  // namespace
 
@@ -75,7 +74,8 @@ void MappingCheck::reportAgainstTree(const std::map<core::Platform, std::set<cor
     const auto inTree = [&](std::string_view platform) {
         return treePlatforms.contains(core::Platform(std::string(platform)));
     };
-    const bool anyMatch = std::any_of(columns_.begin(), columns_.end(), [&](const Column& c) { return inTree(c.platform); });
+    const bool anyMatch =
+        std::any_of(columns_.begin(), columns_.end(), [&](const Column& c) { return inTree(c.platform); });
     std::string treeList;
     for (const auto& [platform, exps] : treePlatforms) {
         treeList += (treeList.empty() ? "" : ", ") + quotedCell(platform.text());
@@ -93,13 +93,15 @@ void MappingCheck::reportAgainstTree(const std::map<core::Platform, std::set<cor
             report.add(Problem{path_, 1, column.column, anyMatch ? Severity::warning : Severity::error,
                                "platform " + quotedCell(column.platform) +
                                    " matches no experiment (the experiments' platforms, their names up to the "
-                                   "first \"_\", are " + treeList + ")"});
+                                   "first \"_\", are " +
+                                   treeList + ")"});
         }
     }
     for (const auto& [platform, exps] : treePlatforms) {
         if (idsByPlatform_.contains(platform.text())) continue;
         report.add(Problem{path_, 1, 0, Severity::error,
-                           "no column for platform " + quotedCell(platform.text()) + " (" + experimentList(exps) + "): " + kUnmatchedEffect});
+                           "no column for platform " + quotedCell(platform.text()) + " (" + experimentList(exps) +
+                               "): " + kUnmatchedEffect});
     }
 }
 

@@ -51,9 +51,9 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
         }
         const std::string prefix = std::string(mode.option) + ": ";
         if (!unpaired.empty() && unpaired.size() == members.size()) {
-            report.add(top + "/" + begin->scExp.text(), Severity::warning,
-                       prefix + "no comparison of this experiment pairs with another: " +
-                           mode.whyExperiment(begin->scExp));
+            report.add(
+                top + "/" + begin->scExp.text(), Severity::warning,
+                prefix + "no comparison of this experiment pairs with another: " + mode.whyExperiment(begin->scExp));
         } else {
             for (const SampleComparison* c : unpaired) {
                 report.add(c->scFilePath, Severity::warning, prefix + "pairs with nothing: " + mode.whyComparison(*c));
@@ -98,11 +98,11 @@ void reportUnpaired(const std::string& top, const core::Catalogue& catalogue, Re
             return byPlatform.at(core::platformFromExp(c.scExp)).begin()->scExp == c.scExp;
         };
         reportMode(top, catalogue,
-                   Mode{"-compare_platforms_with_refseq_mapping", concord::pairingsOfFirstExpsBetweenPlatforms,
-                        isFirst,
+                   Mode{"-compare_platforms_with_refseq_mapping", concord::pairingsOfFirstExpsBetweenPlatforms, isFirst,
                         [](const core::Exp&) {
-                            return std::string("the first experiment of no other platform has any of their "
-                                               "normalizations and sample pairs");
+                            return std::string(
+                                "the first experiment of no other platform has any of their "
+                                "normalizations and sample pairs");
                         },
                         [](const SampleComparison& c) {
                             return "the first experiment of no other platform has " + pairText(c);

@@ -23,7 +23,8 @@ std::string quotedCell(std::string_view cell, std::size_t limit) {
 }
 
 std::string withoutPath(std::string_view message, const std::string& path) {
-    if (message.starts_with(path) && message.substr(path.size()).starts_with(": ")) message.remove_prefix(path.size() + 2);
+    if (message.starts_with(path) && message.substr(path.size()).starts_with(": "))
+        message.remove_prefix(path.size() + 2);
     return std::string(message);
 }
 
@@ -55,8 +56,8 @@ void FileProblems::flushTo(Report& report) {
     });
     for (Entry* entry : entries) {
         if (entry->more != 0) {
-            entry->first.text += " (and " + std::to_string(entry->more) + " more line" +
-                                 (entry->more == 1 ? "" : "s") + " like it)";
+            entry->first.text +=
+                " (and " + std::to_string(entry->more) + " more line" + (entry->more == 1 ? "" : "s") + " like it)";
         }
         report.add(std::move(entry->first));
     }

@@ -10,9 +10,7 @@
 namespace check {
 namespace {
 
-std::string counted(std::size_t n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string counted(std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -30,10 +28,9 @@ Summary checkAll(const std::string& top, const std::optional<std::string>& mapPa
 void runCheck(const std::vector<std::string>& args, core::Streams streams) {
     if (args.size() != 1 && args.size() != 2) throw core::Failure("Usage: concord-check DIR [MAPFILE]");
     Report report(&streams.out);
-    const Summary summary =
-        checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report);
-    const std::string line = counted(report.errors(), "error") + ", " + counted(report.warnings(), "warning") +
-                             " in " + counted(summary.files, "test result file") +
+    const Summary summary = checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report);
+    const std::string line = counted(report.errors(), "error") + ", " + counted(report.warnings(), "warning") + " in " +
+                             counted(summary.files, "test result file") +
                              (args.size() == 2 ? " and the mapping file" : "") + "\n";
     streams.out.write(line);
     if (report.errors() != 0) {

@@ -34,7 +34,7 @@ bool looksLikeData(const Line& line) {
     if (line.size() != kResultColumns) return false;
     return std::all_of(std::begin(kNumberColumns), std::end(kNumberColumns), [&](const NumberColumn& c) {
         const std::string_view cell = line[c.column - 1];
-        return c.kind == NumberKind::spotId ? core::SpotId::parse(cell).has_value()
+        return c.kind == NumberKind::spotId        ? core::SpotId::parse(cell).has_value()
                : c.kind == NumberKind::requiredInt ? core::toNum<std::int32_t>(cell).has_value()
                                                    : true;
     });
@@ -45,28 +45,27 @@ bool looksLikeData(const Line& line) {
 std::string cellProblem(const NumberColumn& column, std::string_view cell) {
     const char* effect = nullptr;
     switch (column.kind) {
-    case NumberKind::spotId:
-        if (core::SpotId::parse(cell)) return {};
-        effect = " is not an integer: a tool that reads the spot id of this row stops here";
-        break;
-    case NumberKind::requiredInt:
-        if (core::toNum<std::int32_t>(cell)) return {};
-        effect = " is not a 32-bit integer: a tool that reads it stops here";
-        break;
-    case NumberKind::optionalInt:
-        if (core::toNum<std::int32_t>(cell) || !meantAsNumber(cell)) return {};
-        effect = " is not a 32-bit integer: the tools read it as an absent value";
-        break;
-    case NumberKind::optionalReal:
-        if (core::toNum<double>(cell) || !meantAsNumber(cell)) return {};
-        effect = " is not a number: the tools read it as an absent value";
-        break;
+        case NumberKind::spotId:
+            if (core::SpotId::parse(cell)) return {};
+            effect = " is not an integer: a tool that reads the spot id of this row stops here";
+            break;
+        case NumberKind::requiredInt:
+            if (core::toNum<std::int32_t>(cell)) return {};
+            effect = " is not a 32-bit integer: a tool that reads it stops here";
+            break;
+        case NumberKind::optionalInt:
+            if (core::toNum<std::int32_t>(cell) || !meantAsNumber(cell)) return {};
+            effect = " is not a 32-bit integer: the tools read it as an absent value";
+            break;
+        case NumberKind::optionalReal:
+            if (core::toNum<double>(cell) || !meantAsNumber(cell)) return {};
+            effect = " is not a number: the tools read it as an absent value";
+            break;
     }
     return std::string(column.field) + " " + quotedCell(cell) + effect;
 }
 
-void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
-                      ColumnIds* ids) {
+void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead, ColumnIds* ids) {
     const std::optional<core::Table> table = readTextFile(path, problems, bytesRead);
     if (!table) return;
     if (table->rows() == 0) {
@@ -85,7 +84,7 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
             const bool blank = line.size() == 1 && line[0].empty();
             problems.add("width", line.number(), line.column(std::min(line.size(), kResultColumns)), Severity::error,
                          (blank ? std::string("empty line")
-                                    : "row of " + std::to_string(line.size()) + (line.size() == 1 ? " cell" : " cells")) +
+                                : "row of " + std::to_string(line.size()) + (line.size() == 1 ? " cell" : " cells")) +
                              ", not 19: the tools stop at this row");
             continue;
         }

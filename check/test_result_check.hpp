@@ -14,17 +14,17 @@ class ColumnIds;
 
 // How the tools read a column that holds a number.
 enum class NumberKind {
-    spotId,       // integer of any size, white space around it allowed; required
-    requiredInt,  // 32-bit integer; a tool that reads it fails without one
-    optionalInt,  // 32-bit integer; anything else is an absent value
-    optionalReal, // double; anything else is an absent value
+    spotId,        // integer of any size, white space around it allowed; required
+    requiredInt,   // 32-bit integer; a tool that reads it fails without one
+    optionalInt,   // 32-bit integer; anything else is an absent value
+    optionalReal,  // double; anything else is an absent value
 };
 
 struct NumberColumn {
-    const char* field;  // the TestResult field it fills
-    std::size_t column; // from 1
+    const char* field;   // the TestResult field it fills
+    std::size_t column;  // from 1
     NumberKind kind;
-    bool read;          // whether either tool ever uses the field
+    bool read;  // whether either tool ever uses the field
 };
 
 inline constexpr std::size_t kResultColumns = 19;
@@ -51,7 +51,6 @@ std::string cellProblem(const NumberColumn& column, std::string_view cell);
 
 // Checks the file; every manufacturer gene id of a data row goes to `ids`
 // when it is given (the platform's column of the mapping file).
-void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
-                      ColumnIds* ids);
+void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead, ColumnIds* ids);
 
 }  // namespace check

@@ -15,8 +15,14 @@ struct Magic {
     const char* name;
 };
 constexpr Magic kCompressed[] = {
-    {"\x1f\x8b", "gzip"},   {"BZh", "bzip2"},      {"\xfd" "7zXZ", "xz"},
-    {"\x28\xb5\x2f\xfd", "zstd"}, {"PK\x03\x04", "zip"}, {"\x1f\x9d", "compress"},
+    {"\x1f\x8b", "gzip"},
+    {"BZh", "bzip2"},
+    {"\xfd"
+     "7zXZ",
+     "xz"},
+    {"\x28\xb5\x2f\xfd", "zstd"},
+    {"PK\x03\x04", "zip"},
+    {"\x1f\x9d", "compress"},
 };
 
 // Line and byte column (both from 1) of byte `at`.
@@ -40,13 +46,14 @@ std::optional<core::Table> readTextFile(const std::string& path, FileProblems& p
     const std::string_view text(content.data(), content.size());
     for (const Magic& magic : kCompressed) {
         if (text.starts_with(magic.bytes)) {
-            problems.add(Severity::error, std::string(magic.name) +
-                                              "-compressed file: the tools read plain text only; decompress it");
+            problems.add(Severity::error,
+                         std::string(magic.name) + "-compressed file: the tools read plain text only; decompress it");
             return std::nullopt;
         }
     }
     if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
-        const auto [line, column] = position(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
+        const auto [line, column] =
+            position(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
         problems.add("binary", line, column, Severity::error,
                      "binary file (a NUL byte): the tools read tab-separated text only");
         return std::nullopt;

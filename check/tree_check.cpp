@@ -22,7 +22,8 @@ struct Listing {
 std::optional<Listing> list(const std::string& dir, Report& report) {
     try {
         Listing listing{core::getSubDirs(dir), core::getFiles(dir), core::getDirItems(dir)};
-        for (auto* names : {&listing.dirs, &listing.files, &listing.unreadable}) std::sort(names->begin(), names->end());
+        for (auto* names : {&listing.dirs, &listing.files, &listing.unreadable})
+            std::sort(names->begin(), names->end());
         std::vector<std::string> seen;
         std::merge(listing.dirs.begin(), listing.dirs.end(), listing.files.begin(), listing.files.end(),
                    std::back_inserter(seen));
@@ -31,7 +32,8 @@ std::optional<Listing> list(const std::string& dir, Report& report) {
                             std::back_inserter(unreadable));
         listing.unreadable = std::move(unreadable);
         for (const std::string& name : listing.unreadable) {
-            report.add(dir + "/" + name, Severity::warning, "its status cannot be read (a broken link?): the tools skip it");
+            report.add(dir + "/" + name, Severity::warning,
+                       "its status cannot be read (a broken link?): the tools skip it");
         }
         return listing;
     } catch (const core::Failure& failure) {

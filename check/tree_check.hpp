@@ -18,7 +18,7 @@ class MappingCheck;
 struct TreeCheck {
     core::Catalogue catalogue;  // the comparisons whose file names split into a sample pair
     std::map<core::Platform, std::set<core::Exp>> platforms;  // of the catalogue's experiments
-    std::size_t files = 0;      // test result files read
+    std::size_t files = 0;                                    // test result files read
 };
 
 // Walks the tree in name order (the tools' results do not depend on the

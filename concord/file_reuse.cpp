@@ -17,9 +17,8 @@ const core::Tests& filtered(SideFile& file, const SpotFilter& filter) {
 
 // Reads both files (taking over those of `previous` that it names again),
 // then filters both, in this order, and restricts them to their shared genes.
-std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter& filter,
-                                        const PrimaryRefSeqs* mapping, std::unique_ptr<PairingGroup> previous,
-                                        FileReuse reuse) {
+std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter& filter, const PrimaryRefSeqs* mapping,
+                                        std::unique_ptr<PairingGroup> previous, FileReuse reuse) {
     const std::string& path1 = pairing.comparison1->scFilePath;
     const std::string& path2 = pairing.comparison2->scFilePath;
     const core::Platform platform1 = core::platformFromExp(pairing.comparison1->scExp);

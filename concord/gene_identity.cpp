@@ -73,7 +73,8 @@ std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const Numb
     return shared;
 }
 
-NumberedTests testsWithPrimaryRefSeqIn(const std::vector<bool>& shared, const core::Tests& tests, const Numbers& numbers) {
+NumberedTests testsWithPrimaryRefSeqIn(const std::vector<bool>& shared, const core::Tests& tests,
+                                       const Numbers& numbers) {
     NumberedTests kept;
     for (std::size_t i = 0; i < tests.size(); ++i) {
         if (numbers[i] && shared[*numbers[i]]) {

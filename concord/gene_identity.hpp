@@ -49,7 +49,8 @@ struct NumberedTests {
 };
 
 // The primary reference sequence numbers present on both sides, as a mark per number.
-std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const std::vector<std::optional<std::uint32_t>>& a,
+std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping,
+                                       const std::vector<std::optional<std::uint32_t>>& a,
                                        const std::vector<std::optional<std::uint32_t>>& b);
 // The tests whose primary reference sequence is marked, in input order.
 NumberedTests testsWithPrimaryRefSeqIn(const std::vector<bool>& shared, const core::Tests& tests,

@@ -33,10 +33,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     const auto mode = std::find_if(kModes.begin(), kModes.end(), [&](const auto& m) { return has(m.first); });
     if (mode == kModes.end()) {
-        throw core::Failure("Usage: (-compare_sites | -compare_platforms_with_refseq_mapping mapfile) dir selection_limit");
+        throw core::Failure(
+            "Usage: (-compare_sites | -compare_platforms_with_refseq_mapping mapfile) dir selection_limit");
     }
-    CommandLine line{mode->second, has("-ignore_spots_with_majority_flagged_sample"), has("-median_intensity_filter"),
-                     std::nullopt, args[args.size() - 2], args.back()};
+    CommandLine line{mode->second,
+                     has("-ignore_spots_with_majority_flagged_sample"),
+                     has("-median_intensity_filter"),
+                     std::nullopt,
+                     args[args.size() - 2],
+                     args.back()};
     const auto platforms = std::find(options.begin(), options.end(), kComparePlatforms);
     if (platforms != options.end() && std::next(platforms) != options.end()) line.mappingPath = *std::next(platforms);
     return line;

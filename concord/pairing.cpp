@@ -39,11 +39,12 @@ core::Platform platformOf(const SampleComparison& c) { return core::platformFrom
 std::vector<Pairing> pairingsOfExpsWithinPlatforms(const Measures& measures, const core::Catalogue& catalogue) {
     std::vector<Pairing> pairings;
     for (const auto& [platform, comparisons] : groupBy<core::Platform>(catalogue, platformOf)) {
-        pairWithin(measures, comparisons,
-                   [](const SampleComparison& a, const SampleComparison& b) {
-                       return a.scNormMethod == b.scNormMethod && a.scSamplePair == b.scSamplePair;
-                   },
-                   pairings);
+        pairWithin(
+            measures, comparisons,
+            [](const SampleComparison& a, const SampleComparison& b) {
+                return a.scNormMethod == b.scNormMethod && a.scSamplePair == b.scSamplePair;
+            },
+            pairings);
     }
     return pairings;
 }
@@ -59,12 +60,13 @@ std::vector<Pairing> pairingsOfFirstExpsBetweenPlatforms(const Measures& measure
         if (isFirst(c)) firsts.push_back(&c);
     }
     std::vector<Pairing> pairings;
-    pairWithin(measures, firsts,
-               [](const SampleComparison& a, const SampleComparison& b) {
-                   return platformOf(a) != platformOf(b) && a.scNormMethod == b.scNormMethod &&
-                          a.scSamplePair == b.scSamplePair;
-               },
-               pairings);
+    pairWithin(
+        measures, firsts,
+        [](const SampleComparison& a, const SampleComparison& b) {
+            return platformOf(a) != platformOf(b) && a.scNormMethod == b.scNormMethod &&
+                   a.scSamplePair == b.scSamplePair;
+        },
+        pairings);
     return pairings;
 }
 
@@ -72,11 +74,12 @@ std::vector<Pairing> pairingsOfNormMethodsWithinExps(const Measures& measures, c
     std::vector<Pairing> pairings;
     for (const auto& [exp, comparisons] :
          groupBy<core::Exp>(catalogue, [](const SampleComparison& c) { return c.scExp; })) {
-        pairWithin(measures, comparisons,
-                   [](const SampleComparison& a, const SampleComparison& b) {
-                       return a.scNormMethod != b.scNormMethod && a.scSamplePair == b.scSamplePair;
-                   },
-                   pairings);
+        pairWithin(
+            measures, comparisons,
+            [](const SampleComparison& a, const SampleComparison& b) {
+                return a.scNormMethod != b.scNormMethod && a.scSamplePair == b.scSamplePair;
+            },
+            pairings);
     }
     return pairings;
 }

@@ -14,10 +14,14 @@ std::optional<core::MfrRefSeqsMap> mappingFor(const CommandLine& line) {
 std::vector<Pairing> pairingsFor(Mode mode, const core::Catalogue& catalogue) {
     const Measures& measures = core::significanceMeasures();
     switch (mode) {
-        case Mode::compareSites: return pairingsOfExpsWithinPlatforms(measures, catalogue);
-        case Mode::comparePlatforms: return pairingsOfFirstExpsBetweenPlatforms(measures, catalogue);
-        case Mode::compareNormMethods: return pairingsOfNormMethodsWithinExps(measures, catalogue);
-        case Mode::compareSigMeasures: break;
+        case Mode::compareSites:
+            return pairingsOfExpsWithinPlatforms(measures, catalogue);
+        case Mode::comparePlatforms:
+            return pairingsOfFirstExpsBetweenPlatforms(measures, catalogue);
+        case Mode::compareNormMethods:
+            return pairingsOfNormMethodsWithinExps(measures, catalogue);
+        case Mode::compareSigMeasures:
+            break;
     }
     return pairingsOfSigMeasuresForEachFixedSampleComparison(measures, catalogue);
 }

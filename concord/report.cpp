@@ -43,12 +43,12 @@ void appendCountPair(std::string& line, std::size_t up, std::size_t down) {
 }  // namespace
 
 void writeHeader(core::Writer& out) {
-    out.write("Experiment1\tNormalization1\tSamplePair1\tGeneSelection1\tExperiment2\tNormalization2\t"
-              "SamplePair2\tGeneSelection2\t2L\tUU\tDD\tUU_DD\tUD_DU\tPOG\tPAG\n");
+    out.write(
+        "Experiment1\tNormalization1\tSamplePair1\tGeneSelection1\tExperiment2\tNormalization2\t"
+        "SamplePair2\tGeneSelection2\t2L\tUU\tDD\tUU_DD\tUD_DU\tPOG\tPAG\n");
 }
 
-void writeProgress(core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
-                   std::size_t overlapCount) {
+void writeProgress(core::Writer& err, const Pairing& pairing, const DirectionCounts& counts, std::size_t overlapCount) {
     std::string line;
     appendSideForm(line, *pairing.comparison1, *pairing.measure1);
     line += ' ';

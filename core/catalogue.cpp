@@ -41,9 +41,7 @@ SamplePair parseSamplePair(const std::string& fileName) {
     return SamplePair{std::move(parts[0]), std::move(parts[1])};
 }
 
-std::string samplePairText(const SamplePair& pair) {
-    return pair.first + std::string(kSeparator) + pair.second;
-}
+std::string samplePairText(const SamplePair& pair) { return pair.first + std::string(kSeparator) + pair.second; }
 
 Catalogue loadSampleComparisons(const std::string& topDir) {
     Catalogue catalogue;
@@ -52,8 +50,8 @@ Catalogue loadSampleComparisons(const std::string& topDir) {
         for (const std::string& method : getSubDirs(expDir)) {
             const std::string methodDir = expDir + "/" + method;
             for (const std::string& file : getFiles(methodDir)) {
-                catalogue.insert(SampleComparison{Exp(exp), NormMethod(method), parseSamplePair(file),
-                                                  methodDir + "/" + file});
+                catalogue.insert(
+                    SampleComparison{Exp(exp), NormMethod(method), parseSamplePair(file), methodDir + "/" + file});
             }
         }
     }

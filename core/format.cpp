@@ -48,8 +48,7 @@ bool timesPow5Equals(std::uint64_t a, int q, std::uint64_t b) {
         q = -q;
     }
     std::uint64_t product = 0;
-    return q < static_cast<int>(kPow5.size()) && !__builtin_mul_overflow(a, kPow5[q], &product) &&
-           product == b;
+    return q < static_cast<int>(kPow5.size()) && !__builtin_mul_overflow(a, kPow5[q], &product) && product == b;
 }
 
 // decimal * 10^q == odd * 2^p, odd being odd: the powers of two must match,
@@ -119,9 +118,7 @@ std::string formatInt(long long value) {
     return std::string(text, formatInt(value, text));
 }
 
-char* formatReal(double value, char* out) {
-    return detail::writeReal(value, out, shortestDigits);
-}
+char* formatReal(double value, char* out) { return detail::writeReal(value, out, shortestDigits); }
 
 std::string formatReal(double value) {
     char text[kMaxRealChars];
@@ -133,8 +130,7 @@ namespace detail {
 bool fastDigits(double positive, Digits& out) {
     // "d.ddde+XX", or "de+XX" for a single digit.
     char text[kMaxRealChars];
-    const char* const end =
-        std::to_chars(text, text + sizeof text, positive, std::chars_format::scientific).ptr;
+    const char* const end = std::to_chars(text, text + sizeof text, positive, std::chars_format::scientific).ptr;
     const char* p = text;
     std::uint64_t decimal = 0;
     out.count = 0;
@@ -156,9 +152,9 @@ bool fastDigits(double positive, Digits& out) {
     // (4m - 1) * 2^(e-2) below (of 17 digits or fewer only for 2^53 to 2^56,
     // and never their shortest digits). A tie: 2x = (2 decimal +- 1) * 10^q.
     const auto [m, e, asymmetric] = decompose(positive);
-    const bool onEnd = decimalEquals(decimal, q, 2 * m + 1, e - 1) ||
-                       (asymmetric ? decimalEquals(decimal, q, 4 * m - 1, e - 2)
-                                   : decimalEquals(decimal, q, 2 * m - 1, e - 1));
+    const bool onEnd =
+        decimalEquals(decimal, q, 2 * m + 1, e - 1) ||
+        (asymmetric ? decimalEquals(decimal, q, 4 * m - 1, e - 2) : decimalEquals(decimal, q, 2 * m - 1, e - 1));
     const int twos = std::countr_zero(m);
     const bool tie = decimalEquals(2 * decimal + 1, q, m >> twos, e + 1 + twos) ||
                      decimalEquals(2 * decimal - 1, q, m >> twos, e + 1 + twos);

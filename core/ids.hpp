@@ -29,11 +29,21 @@ private:
     std::string text_;
 };
 
-struct ExpTag { static constexpr std::string_view name = "Exp"; };
-struct NormMethodTag { static constexpr std::string_view name = "NormMethod"; };
-struct PlatformTag { static constexpr std::string_view name = "Platform"; };
-struct MfrGeneIdTag { static constexpr std::string_view name = "MfrGeneId"; };
-struct RefSeqTag { static constexpr std::string_view name = "RefSeq"; };
+struct ExpTag {
+    static constexpr std::string_view name = "Exp";
+};
+struct NormMethodTag {
+    static constexpr std::string_view name = "NormMethod";
+};
+struct PlatformTag {
+    static constexpr std::string_view name = "Platform";
+};
+struct MfrGeneIdTag {
+    static constexpr std::string_view name = "MfrGeneId";
+};
+struct RefSeqTag {
+    static constexpr std::string_view name = "RefSeq";
+};
 
 using Exp = TextId<ExpTag>;
 using NormMethod = TextId<NormMethodTag>;

@@ -238,9 +238,7 @@ std::string_view withoutLeadingZeros(std::string_view digits) {
     return first == std::string_view::npos ? std::string_view{} : digits.substr(first);
 }
 
-unsigned bitsPerDigit(const NumberText& number) {
-    return number.form == NumberText::Form::hexadecimal ? 4 : 3;
-}
+unsigned bitsPerDigit(const NumberText& number) { return number.form == NumberText::Form::hexadecimal ? 4 : 3; }
 
 int hexDigitValue(char c) {
     if (c >= '0' && c <= '9') {

@@ -52,8 +52,8 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
     const Table table = readMappingTable(path);
     std::vector<Entry> entries = foldMappingTableEntries(
         [](const MappingEntry& e, std::vector<Entry> acc) {
-            acc.push_back(Entry{orderPrefix(e.platform), orderPrefix(e.mfrGeneId), e,
-                                static_cast<std::uint32_t>(acc.size())});
+            acc.push_back(
+                Entry{orderPrefix(e.platform), orderPrefix(e.mfrGeneId), e, static_cast<std::uint32_t>(acc.size())});
             return acc;
         },
         std::vector<Entry>{}, table);
@@ -74,9 +74,10 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
         std::vector<RefSeq> refSeqs;
         refSeqs.reserve(static_cast<std::size_t>(end - run));
         for (auto e = end; e != run;) refSeqs.emplace_back(std::string((--e)->entry.refSeq));
-        map.emplace_hint(map.end(),
-                         std::pair(Platform(std::string(run->entry.platform)), MfrGeneId(std::string(run->entry.mfrGeneId))),
-                         std::move(refSeqs));
+        map.emplace_hint(
+            map.end(),
+            std::pair(Platform(std::string(run->entry.platform)), MfrGeneId(std::string(run->entry.mfrGeneId))),
+            std::move(refSeqs));
         run = end;
     }
     return map;

@@ -51,7 +51,8 @@ std::vector<SigMeasure> buildMeasures() {
 }
 
 std::vector<std::uint32_t> sortedIndices(TestOrdering ordering, std::vector<Keyed>& keyed) {
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) { return keyBefore(ordering, a, b); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b) { return keyBefore(ordering, a, b); });
     std::vector<std::uint32_t> ranked(keyed.size());
     for (std::size_t i = 0; i < keyed.size(); ++i) ranked[i] = keyed[i].index;
     return ranked;

@@ -42,9 +42,7 @@ public:
     std::string decimal() const;
 
     // The value when it fits in 64 bits (every real spot id), for hashing.
-    std::optional<std::int64_t> asInt64() const {
-        return big_ ? std::nullopt : std::optional<std::int64_t>(small_);
-    }
+    std::optional<std::int64_t> asInt64() const { return big_ ? std::nullopt : std::optional<std::int64_t>(small_); }
 
     struct Big;  // outside the 64-bit range: see spot_id.cpp
 
@@ -52,7 +50,7 @@ private:
     static std::strong_ordering compareLarge(const SpotId& a, const SpotId& b);
     explicit SpotId(std::shared_ptr<const Big> big) : big_(std::move(big)) {}
 
-    std::int64_t small_ = 0;            // the value, when big_ is empty
+    std::int64_t small_ = 0;  // the value, when big_ is empty
     std::shared_ptr<const Big> big_;
 };
 

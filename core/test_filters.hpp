@@ -3,10 +3,10 @@
 // Every filter keeps its input order.
 #pragma once
 
-#include <optional>
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "core/test_result.hpp"

@@ -107,8 +107,12 @@ const Platform& TestResult::platformId() const {
 }
 
 SpotGeneIds TestResult::spotGeneIds() const {
-    return SpotGeneIds{spotId(),          platformId(),          std::string(genBankAcc()), geneIdMfr(),
-                       std::string(geneName()), std::string(cloneId())};
+    return SpotGeneIds{spotId(),
+                       platformId(),
+                       std::string(genBankAcc()),
+                       geneIdMfr(),
+                       std::string(geneName()),
+                       std::string(cloneId())};
 }
 
 TestResults::TestResults(Platform platform, std::string path, Table table, unsigned prefetch)

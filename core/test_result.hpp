@@ -26,9 +26,9 @@ enum Prefetch : unsigned {
     kPrefetchNone = 0,
     kPrefetchPVal = 1u << 0,
     kPrefetchMeanAllInts = 1u << 2,
-    kPrefetchMeans = 3u << 3,      // meanGrp1, meanGrp2
-    kPrefetchBadFlags = 3u << 5,   // badFlagsGrp1, badFlagsGrp2
-    kPrefetchCounts = 3u << 7,     // countGrp1, countGrp2
+    kPrefetchMeans = 3u << 3,     // meanGrp1, meanGrp2
+    kPrefetchBadFlags = 3u << 5,  // badFlagsGrp1, badFlagsGrp2
+    kPrefetchCounts = 3u << 7,    // countGrp1, countGrp2
     kPrefetchSpotId = 1u << 15,
 };
 

@@ -23,14 +23,15 @@ namespace {
     for (const char ch : content.substr(lineStart)) {
         column = ch == '\t' ? column + 8 - ((column - 1) % 8) : column + 1;
     }
-    throw Failure("\"" + path + "\" (line " + std::to_string(line) + ", column " +
-                  std::to_string(column) + "):\nunexpected end of input\nexpecting \"\\t\" or new-line");
+    throw Failure("\"" + path + "\" (line " + std::to_string(line) + ", column " + std::to_string(column) +
+                  "):\nunexpected end of input\nexpecting \"\\t\" or new-line");
 }
 
 }  // namespace
 
 Table::Table(FileBytes content, const std::string& path) : buffer_(std::move(content)) {
-    if (!buffer_.empty() && buffer_.back() != '\n') failUnterminated(path, std::string_view(buffer_.data(), buffer_.size()));
+    if (!buffer_.empty() && buffer_.back() != '\n')
+        failUnterminated(path, std::string_view(buffer_.data(), buffer_.size()));
     static_assert(kMaxFileBytes < std::numeric_limits<Offset>::max(), "every offset, the end's too, fits");
     if (buffer_.size() > kMaxFileBytes) failTooLarge(path);
     const char* const base = buffer_.data();

@@ -18,8 +18,7 @@ class Table;
 // One row: a view of consecutive cells of a table.
 class Row {
 public:
-    Row(const Table& table, std::size_t firstCell, std::size_t size)
-        : table_(&table), first_(firstCell), size_(size) {}
+    Row(const Table& table, std::size_t firstCell, std::size_t size) : table_(&table), first_(firstCell), size_(size) {}
     std::size_t size() const { return size_; }
     std::string_view operator[](std::size_t i) const;
 
@@ -38,9 +37,7 @@ public:
         : Table(FileBytes(content.begin(), content.end()), path) {}
 
     std::size_t rows() const { return rowFirstCell_.size() - 1; }
-    Row row(std::size_t r) const {
-        return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]);
-    }
+    Row row(std::size_t r) const { return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]); }
     // The line of the file that holds `row` (a row of this table), from 1.
     std::size_t lineOf(const Row& row) const;
     std::string_view cell(std::size_t c) const {

@@ -11,11 +11,11 @@ enum class JavaError { IllegalArgument, NullPointer, OutOfMemory };
 
 class Failure : public std::runtime_error {
 public:
-  Failure(JavaError kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-  JavaError kind() const { return kind_; }
+    Failure(JavaError kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    JavaError kind() const { return kind_; }
 
 private:
-  JavaError kind_;
+    JavaError kind_;
 };
 
 }  // namespace graphmatch

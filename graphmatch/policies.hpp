@@ -14,22 +14,22 @@ inline std::uint8_t codeOf(kit::Attr attr) { return static_cast<std::uint8_t>(at
 
 class AtomReleaser final : public kit::AttrReleaser {
 public:
-  void release(std::span<const kit::Attr>) override {}
+    void release(std::span<const kit::Attr>) override {}
 };
 
 class BondReleaser final : public kit::AttrReleaser {
 public:
-  void release(std::span<const kit::Attr>) override {}
+    void release(std::span<const kit::Attr>) override {}
 };
 
 class AtomMatcher final : public kit::AttrComparator {
 public:
-  bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
+    bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
 };
 
 class BondMatcher final : public kit::AttrComparator {
 public:
-  bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
+    bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
 };
 
 }  // namespace graphmatch

@@ -18,38 +18,38 @@ namespace graphmatch {
 
 class Prescreen {
 public:
-  explicit Prescreen(const kit::ARGEdit& query);
-  explicit Prescreen(const kit::Graph& query);
+    explicit Prescreen(const kit::ARGEdit& query);
+    explicit Prescreen(const kit::Graph& query);
 
-  // False only when the target cannot contain the query.
-  bool mayContain(const kit::ARGEdit& target);
-  bool mayContain(const kit::Graph& target);
-  bool mayContain(const MoleculeArrays& target);
+    // False only when the target cannot contain the query.
+    bool mayContain(const kit::ARGEdit& target);
+    bool mayContain(const kit::Graph& target);
+    bool mayContain(const MoleculeArrays& target);
 
 private:
-  // What the query needs of one kind (atom codes, bond codes): the codes it uses get
-  // tally slots 1, 2, ...; slot 0 gathers every other code, so a target is tallied in
-  // one pass with no clean-up.
-  struct Needs {
-    std::array<std::uint8_t, 256> slotOf{};
-    std::vector<std::uint32_t> least;  // per slot: how many the query has (slot 0: none)
-    std::vector<std::uint32_t> tally;  // per slot, twice (even and odd positions): scratch
+    // What the query needs of one kind (atom codes, bond codes): the codes it uses get
+    // tally slots 1, 2, ...; slot 0 gathers every other code, so a target is tallied in
+    // one pass with no clean-up.
+    struct Needs {
+        std::array<std::uint8_t, 256> slotOf{};
+        std::vector<std::uint32_t> least;  // per slot: how many the query has (slot 0: none)
+        std::vector<std::uint32_t> tally;  // per slot, twice (even and odd positions): scratch
 
-    void add(std::uint8_t code);
-    void clearTally() { std::fill(tally.begin(), tally.end(), 0); }
-    bool met() const;
-  };
+        void add(std::uint8_t code);
+        void clearTally() { std::fill(tally.begin(), tally.end(), 0); }
+        bool met() const;
+    };
 
-  template <class Molecule>
-  void init(const Molecule& query);
-  template <class Molecule>
-  bool screen(const Molecule& target);
+    template <class Molecule>
+    void init(const Molecule& query);
+    template <class Molecule>
+    bool screen(const Molecule& target);
 
-  std::size_t atoms_ = 0;
-  Needs atomCodes_;
-  Needs bondCodes_;
-  std::vector<std::uint32_t> degreeLeast_{0};  // [d]: query atoms of out-degree >= d (d >= 1)
-  std::vector<std::uint32_t> degreeTally_;     // [d], twice: target atoms of out-degree d (the top one: or more)
+    std::size_t atoms_ = 0;
+    Needs atomCodes_;
+    Needs bondCodes_;
+    std::vector<std::uint32_t> degreeLeast_{0};  // [d]: query atoms of out-degree >= d (d >= 1)
+    std::vector<std::uint32_t> degreeTally_;     // [d], twice: target atoms of out-degree d (the top one: or more)
 };
 
 }  // namespace graphmatch

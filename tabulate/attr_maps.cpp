@@ -19,8 +19,8 @@ struct Filing {
 Filing filingOf(const core::SampleComparison& comparison, const Layout& layout) {
     const core::SamplePair& pair = comparison.scSamplePair;
     const bool canonical = isCanonicalSamplePair(pair);
-    Filing filing{sampleIndex(layout, pair.first).value(), sampleIndex(layout, pair.second).value(),
-                  std::nullopt, canonical};
+    Filing filing{sampleIndex(layout, pair.first).value(), sampleIndex(layout, pair.second).value(), std::nullopt,
+                  canonical};
     // A sample compared with itself has no pair column.
     if (pair.first != pair.second) {
         filing.pair = columnPairIndex(layout, canonical ? pair : reverseSamplePair(pair)).value();
@@ -62,9 +62,9 @@ void fileTestResults(const RowIndex& index, const core::SampleComparison& compar
     const core::Platform platform = core::platformFromExp(comparison.scExp);
     const PlatformRows& geneIds = index.platform(platform);
     // Every field filed is read of every mapped row (nearly all of them).
-    const core::ReadResults read =
-        core::readTestResults(platform, comparison.scFilePath,
-                              core::kPrefetchMeans | core::kPrefetchPVal | core::kPrefetchBadFlags | core::kPrefetchCounts);
+    const core::ReadResults read = core::readTestResults(
+        platform, comparison.scFilePath,
+        core::kPrefetchMeans | core::kPrefetchPVal | core::kPrefetchBadFlags | core::kPrefetchCounts);
     // From the last row of the file to the first: the row nearest the top is
     // stored last and wins.
     for (const core::TestResult* test : read.tests) {

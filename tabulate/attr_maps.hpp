@@ -59,8 +59,12 @@ struct PackedCell<STAttrs> {
 
     PackedCell() = default;
     explicit PackedCell(const STAttrs& a)
-        : mean(a.taGrpMean.value_or(0)), count(a.taGrpCount), badFlags(a.taBadFlags.value_or(0)), filled(true),
-          hasMean(a.taGrpMean.has_value()), hasBadFlags(a.taBadFlags.has_value()) {}
+        : mean(a.taGrpMean.value_or(0)),
+          count(a.taGrpCount),
+          badFlags(a.taBadFlags.value_or(0)),
+          filled(true),
+          hasMean(a.taGrpMean.has_value()),
+          hasBadFlags(a.taBadFlags.has_value()) {}
     STAttrs unpacked() const {
         return {hasMean ? std::optional(mean) : std::nullopt, count,
                 hasBadFlags ? std::optional(badFlags) : std::nullopt};
@@ -75,8 +79,11 @@ struct PackedCell<SPTAttrs> {
 
     PackedCell() = default;
     explicit PackedCell(const SPTAttrs& a)
-        : diffMeans(a.taDiffMeans.value_or(0)), pVal(a.taPVal.value_or(0)), filled(true),
-          hasDiffMeans(a.taDiffMeans.has_value()), hasPVal(a.taPVal.has_value()) {}
+        : diffMeans(a.taDiffMeans.value_or(0)),
+          pVal(a.taPVal.value_or(0)),
+          filled(true),
+          hasDiffMeans(a.taDiffMeans.has_value()),
+          hasPVal(a.taPVal.has_value()) {}
     SPTAttrs unpacked() const {
         return {hasDiffMeans ? std::optional(diffMeans) : std::nullopt, hasPVal ? std::optional(pVal) : std::nullopt};
     }
@@ -93,9 +100,7 @@ template <class T>
 class Grid {
 public:
     Grid() = default;
-    Grid(std::size_t rows, std::size_t columns, const std::vector<std::size_t>& used) {
-        reset(rows, columns, used);
-    }
+    Grid(std::size_t rows, std::size_t columns, const std::vector<std::size_t>& used) { reset(rows, columns, used); }
 
     // Empties the grid and shapes it anew, reusing its memory: `used` lists
     // the columns that stores may name, out of `columns`.

@@ -14,7 +14,7 @@
 namespace tabulate {
 
 struct Layout {
-    std::vector<std::string> sampleNames;      // ascending, no repeats
+    std::vector<std::string> sampleNames;       // ascending, no repeats
     std::vector<core::SamplePair> columnPairs;  // greater name first; by first, then second
     std::vector<core::RefSeq> rowRefSeqs;       // ascending, no repeats
 };

@@ -9,7 +9,7 @@ const PlatformRows RowIndex::kNoPlatform;
 
 std::size_t PlatformRows::slotOf(std::string_view mfrGeneId) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(mfrGeneId) & mask;
+    std::size_t slot = std::hash<std::string_view>{}(mfrGeneId)&mask;
     while (slots_[slot].count != 0 && slots_[slot].id.text() != mfrGeneId) slot = (slot + 1) & mask;
     return slot;
 }

@@ -58,15 +58,17 @@ void writeMapping(const Shape& shape, const std::filesystem::path& path) {
     std::fclose(f);
 }
 
-void writeResults(const Shape& shape, const std::filesystem::path& path, int platform, const std::vector<double>& effect,
-                  std::mt19937_64& rng) {
+void writeResults(const Shape& shape, const std::filesystem::path& path, int platform,
+                  const std::vector<double>& effect, std::mt19937_64& rng) {
     const std::vector<int> genes = genesOf(shape, platform);
     std::normal_distribution<double> noise(0.0, 0.35);
     std::uniform_real_distribution<double> level(4.0, 13.0);
     std::uniform_int_distribution<int> flags(0, 9);
     FILE* f = std::fopen(path.c_str(), "w");
-    std::fputs("GenBank\tProbeSet\tEntrez\tChromosome\tSymbol\tClone\tCytoband\tTitle\tSpotId\tPValue\tT\t"
-               "AdjPValue\tMeanIntensity\tBadFlags1\tBadFlags2\tMean1\tMean2\tCount1\tCount2\n", f);
+    std::fputs(
+        "GenBank\tProbeSet\tEntrez\tChromosome\tSymbol\tClone\tCytoband\tTitle\tSpotId\tPValue\tT\t"
+        "AdjPValue\tMeanIntensity\tBadFlags1\tBadFlags2\tMean1\tMean2\tCount1\tCount2\n",
+        f);
     for (int s = 0; s < shape.spots; ++s) {
         const int gene = genes[s];
         const double diff = effect[gene] + noise(rng);
@@ -74,10 +76,11 @@ void writeResults(const Shape& shape, const std::filesystem::path& path, int pla
         const double t = diff / 0.25;
         const double p = std::erfc(std::fabs(t) / std::sqrt(2.0));
         const int f1 = flags(rng) < 8 ? 0 : flags(rng), f2 = flags(rng) < 8 ? 0 : flags(rng);
-        std::fprintf(f, "AF%06d\t%s\t%d\tchr%d\tGENE%d\t\tq%d\tgene %d\t%d\t%.6g\t%.4f\t%.6g\t%.2f\t%d\t%d\t%.6f\t%.6f\t10\t10\n",
-                     gene, probeId(platform, s + 1).c_str(), 1000 + gene, gene % 22 + 1, gene, gene % 40, gene,
-                     s + 1, p, t, std::min(1.0, p * shape.spots / 100), std::exp2(base), f1, f2, base + diff / 2,
-                     base - diff / 2);
+        std::fprintf(
+            f,
+            "AF%06d\t%s\t%d\tchr%d\tGENE%d\t\tq%d\tgene %d\t%d\t%.6g\t%.4f\t%.6g\t%.2f\t%d\t%d\t%.6f\t%.6f\t10\t10\n",
+            gene, probeId(platform, s + 1).c_str(), 1000 + gene, gene % 22 + 1, gene, gene % 40, gene, s + 1, p, t,
+            std::min(1.0, p * shape.spots / 100), std::exp2(base), f1, f2, base + diff / 2, base - diff / 2);
     }
     std::fclose(f);
 }

@@ -50,8 +50,8 @@ struct Group {
         for (std::size_t r = 0; r < kRefSeqs; ++r) {
             maps.refSeqMfrGeneIds[r] = &geneIds[r];
             for (const std::size_t x : samples) {
-                maps.refSeqSTAttrs.store(r, x, {round4(mean(rng)), 18 + static_cast<int>(unit(rng) * 4),
-                                                static_cast<int>(unit(rng) * 20)});
+                maps.refSeqSTAttrs.store(
+                    r, x, {round4(mean(rng)), 18 + static_cast<int>(unit(rng) * 4), static_cast<int>(unit(rng) * 20)});
             }
             for (const std::size_t p : pairColumns) {
                 const double m1 = round4(mean(rng));
@@ -80,8 +80,8 @@ void writeGroup(benchmark::State& state) {
     }
     ::close(fd);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations() * kRefSeqs),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kRefSeqs), benchmark::Counter::kIsRate);
     state.counters["bytes/row"] = static_cast<double>(bytes) / kRefSeqs;
 }
 

@@ -17,15 +17,15 @@ using Attr = std::uintptr_t;
 // inline codes a call per attribute.
 class AttrReleaser {
 public:
-  virtual ~AttrReleaser() = default;
-  virtual void release(std::span<const Attr> attrs) = 0;
+    virtual ~AttrReleaser() = default;
+    virtual void release(std::span<const Attr> attrs) = 0;
 };
 
 // Decides whether a query attribute may be mapped onto a target attribute.
 class AttrComparator {
 public:
-  virtual ~AttrComparator() = default;
-  virtual bool compatible(Attr query, Attr target) const = 0;
+    virtual ~AttrComparator() = default;
+    virtual bool compatible(Attr query, Attr target) const = 0;
 };
 
 }  // namespace graphmatch::kit

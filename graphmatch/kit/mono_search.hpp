@@ -14,8 +14,7 @@ namespace graphmatch::kit {
 
 // Called with each complete map: count pairs, queryNodes[i] maps to targetNodes[i].
 // Answers true to stop the search.
-using MatchVisitor = bool (*)(int count, const NodeId queryNodes[], const NodeId targetNodes[],
-                              void* usr);
+using MatchVisitor = bool (*)(int count, const NodeId queryNodes[], const NodeId targetNodes[], void* usr);
 
 // The search plan of one query, made once and run against any number of targets. Nodes
 // are mapped in a fixed order chosen from the query alone (each next node the one with
@@ -25,47 +24,47 @@ using MatchVisitor = bool (*)(int count, const NodeId queryNodes[], const NodeId
 // The query's comparators decide compatibility. The query graph must outlive the search.
 class MonoSearch {
 public:
-  explicit MonoSearch(const Graph& query);
+    explicit MonoSearch(const Graph& query);
 
-  // Calls visitor on every complete map into target until it answers true; returns
-  // whether it did. An empty query has exactly one (empty) map into any target.
-  bool run(const Graph& target, MatchVisitor visitor, void* usr);
+    // Calls visitor on every complete map into target until it answers true; returns
+    // whether it did. An empty query has exactly one (empty) map into any target.
+    bool run(const Graph& target, MatchVisitor visitor, void* usr);
 
 private:
-  static constexpr std::int32_t kNoParent = -1;
+    static constexpr std::int32_t kNoParent = -1;
 
-  struct Step {
-    NodeId node;
-    std::int32_t parent;      // depth whose image's out-edges give the candidates, or kNoParent
-    Attr parentEdgeAttr;      // attribute of the query edge parent -> node
-    Attr nodeAttr;
-    std::uint32_t outDegree;
-    std::uint32_t inDegree;
-    std::uint32_t checksEnd;  // this step's edge checks end here in checks_ (begin: previous step's end)
-  };
-  // A query edge between the node of this step and the node placed at `depth` (<= this
-  // step; equal for a loop), other than the parent edge.
-  struct Check {
-    std::uint32_t depth;
-    bool fromThisNode;  // edge runs this node -> node at depth (else the reverse)
-    Attr attr;
-  };
+    struct Step {
+        NodeId node;
+        std::int32_t parent;  // depth whose image's out-edges give the candidates, or kNoParent
+        Attr parentEdgeAttr;  // attribute of the query edge parent -> node
+        Attr nodeAttr;
+        std::uint32_t outDegree;
+        std::uint32_t inDegree;
+        std::uint32_t checksEnd;  // this step's edge checks end here in checks_ (begin: previous step's end)
+    };
+    // A query edge between the node of this step and the node placed at `depth` (<= this
+    // step; equal for a loop), other than the parent edge.
+    struct Check {
+        std::uint32_t depth;
+        bool fromThisNode;  // edge runs this node -> node at depth (else the reverse)
+        Attr attr;
+    };
 
-  bool search(std::size_t first, std::size_t last, const Graph& target, MatchVisitor visitor, void* usr);
-  bool nextCandidate(std::size_t d, const Graph& target);
-  bool edgesHold(std::size_t d, const Graph& target) const;
+    bool search(std::size_t first, std::size_t last, const Graph& target, MatchVisitor visitor, void* usr);
+    bool nextCandidate(std::size_t d, const Graph& target);
+    bool edgesHold(std::size_t d, const Graph& target) const;
 
-  const Graph& query_;
-  std::vector<Step> steps_;
-  std::vector<Check> checks_;
-  std::vector<NodeId> order_;  // query node of each depth, handed to the visitor
-  std::vector<std::uint32_t> componentStarts_;  // depth of each connected component's first node
+    const Graph& query_;
+    std::vector<Step> steps_;
+    std::vector<Check> checks_;
+    std::vector<NodeId> order_;                   // query node of each depth, handed to the visitor
+    std::vector<std::uint32_t> componentStarts_;  // depth of each connected component's first node
 
-  // Per-run state, kept to reuse its memory.
-  std::vector<NodeId> map_;
-  std::vector<std::uint32_t> cursor_;
-  std::vector<std::uint32_t> end_;
-  std::vector<std::uint8_t> used_;
+    // Per-run state, kept to reuse its memory.
+    std::vector<NodeId> map_;
+    std::vector<std::uint32_t> cursor_;
+    std::vector<std::uint32_t> end_;
+    std::vector<std::uint8_t> used_;
 };
 
 }  // namespace graphmatch::kit

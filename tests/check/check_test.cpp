@@ -51,7 +51,8 @@ const std::string kMapping = "RefSeq\tP1\tP2\nNM_1\tg1\tg1\nNM_2\tg2\tg2\n";
 // sites each, two normalization methods each, one sample pair.
 void writeCleanTree(const testutil::ScratchDir& dir) {
     for (const char* exp : {"P1_a", "P1_b", "P2_a", "P2_b"}) {
-        for (const char* method : {"rma", "mas5"}) dir.write(std::string("tree/") + exp + "/" + method + "/x_vs_y", kClean);
+        for (const char* method : {"rma", "mas5"})
+            dir.write(std::string("tree/") + exp + "/" + method + "/x_vs_y", kClean);
     }
     dir.write("map.tsv", kMapping);
 }
@@ -73,28 +74,39 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
          {{kFile, "h\r\nA\tg1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"}},
          {{kFile, 1, 2, E, "CR-LF line end"}}},
         {"CR-LF on every line, counted once",
-         {{kFile, "h\r\nA\tg1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"
-                  "A\tg2\tu\tu\tn\tc\tu\tu\t2\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"}},
+         {{kFile,
+           "h\r\nA\tg1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"
+           "A\tg2\tu\tu\tn\tc\tu\tu\t2\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"}},
          {{kFile, 1, 2, E, "(and 2 more lines like it)"}}},
         {"gzip-compressed", {{kFile, std::string("\x1f\x8b\x08\0\0\0\0\0", 8)}}, {{kFile, 0, 0, E, "gzip"}}},
         {"binary", {{kFile, std::string("h\nA\0B\n", 6)}}, {{kFile, 2, 2, E, "binary"}}},
-        {"last line without newline", {{kFile, kClean + "A\tg"}}, {{kFile, 4, 4, E, "no newline"}, {kFile, 4, 4, E, "row of 2 cells"}}},
-        {"short row", {{kFile, kHeader + "A\tg1\tu\n" + resultRow("2", "0.1", "5", "6")}}, {{kFile, 2, 7, E, "row of 3 cells"}}},
-        {"long row", {{kFile, kClean + "a\tb\tc\td\te\tf\tg\th\t3\tj\tk\tl\tm\tn\to\tp\tq\tr\ts\tt\n"}},
+        {"last line without newline",
+         {{kFile, kClean + "A\tg"}},
+         {{kFile, 4, 4, E, "no newline"}, {kFile, 4, 4, E, "row of 2 cells"}}},
+        {"short row",
+         {{kFile, kHeader + "A\tg1\tu\n" + resultRow("2", "0.1", "5", "6")}},
+         {{kFile, 2, 7, E, "row of 3 cells"}}},
+        {"long row",
+         {{kFile, kClean + "a\tb\tc\td\te\tf\tg\th\t3\tj\tk\tl\tm\tn\to\tp\tq\tr\ts\tt\n"}},
          {{kFile, 4, 39, E, "row of 20 cells"}}},
         {"blank line", {{kFile, kClean + "\n"}}, {{kFile, 4, 1, E, "empty line"}}},
         {"count with a carriage return",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "0", "0", "47\r", "4")}},
          {{kFile, 2, 39, E, "countGrp1 \"47\\r\" is not a 32-bit integer"}}},
-        {"count not whole", {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "0", "0", "4", "4.5")}},
+        {"count not whole",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "0", "0", "4", "4.5")}},
          {{kFile, 2, 41, E, "countGrp2 \"4.5\""}}},
-        {"flag count not whole", {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "2.0")}},
+        {"flag count not whole",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "2.0")}},
          {{kFile, 2, 31, E, "badFlagsGrp1 \"2.0\" is not a 32-bit integer: the tools read it as an absent value"}}},
-        {"p-value with a decimal comma", {{kFile, kHeader + resultRow("1", "1,5e-3", "7", "6", "g1")}},
+        {"p-value with a decimal comma",
+         {{kFile, kHeader + resultRow("1", "1,5e-3", "7", "6", "g1")}},
          {{kFile, 2, 20, E, "pVal \"1,5e-3\" is not a number"}}},
-        {"mean spelling infinity otherwise", {{kFile, kHeader + resultRow("1", "0.01", "-Inf", "6", "g1")}},
+        {"mean spelling infinity otherwise",
+         {{kFile, kHeader + resultRow("1", "0.01", "-Inf", "6", "g1")}},
          {{kFile, 2, 35, E, "meanGrp1"}}},
-        {"spot id not an integer", {{kFile, kHeader + resultRow("s1", "0.01", "7", "6", "g1")}},
+        {"spot id not an integer",
+         {{kFile, kHeader + resultRow("s1", "0.01", "7", "6", "g1")}},
          {{kFile, 2, 18, E, "spotId \"s1\""}}},
         {"empty file", {{kFile, ""}}, {{kFile, 0, 0, E, "empty file"}}},
         {"header only", {{kFile, kHeader}}, {{kFile, 0, 0, W, "no data rows"}}},
@@ -106,7 +118,9 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
          {{"tree/P3-a/rma/x_vs_y", kClean}, {"tree/P3-a/mas5/x_vs_y", kClean}},
          {{"tree/P3-a", 0, 0, E, "experiment name without \"_\""},
           {"map.tsv", 1, 0, E, "no column for platform \"P3-a\" (experiment \"P3-a\")"},
-          {"tree/P3-a", 0, 0, W, "-compare_sites: no comparison of this experiment pairs with another: it is the only experiment of platform \"P3-a\""}}},
+          {"tree/P3-a", 0, 0, W,
+           "-compare_sites: no comparison of this experiment pairs with another: it is the only experiment of platform "
+           "\"P3-a\""}}},
         {"files and directories the tools skip",
          {{"tree/notes.txt", "x\n"}, {"tree/P1_a/notes.txt", "x\n"}, {"tree/P1_a/rma/old/x_vs_y", kClean}},
          {{"tree/notes.txt", 0, 0, W, "do not read it"},
@@ -114,23 +128,30 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
           {"tree/P1_a/rma/old", 0, 0, W, "do not look into it"}}},
         {"a comparison at one site only",
          {{"tree/P1_a/rma/z_vs_w", kClean}},
-         {{"tree/P1_a/rma/z_vs_w", 0, 0, W, "-compare_sites: pairs with nothing: no other experiment of platform \"P1\" has normalization \"rma\" and sample pair \"z_vs_w\""},
+         {{"tree/P1_a/rma/z_vs_w", 0, 0, W,
+           "-compare_sites: pairs with nothing: no other experiment of platform \"P1\" has normalization \"rma\" and "
+           "sample pair \"z_vs_w\""},
           {"tree/P1_a/rma/z_vs_w", 0, 0, W, "-compare_platforms_with_refseq_mapping: pairs with nothing"},
           {"tree/P1_a/rma/z_vs_w", 0, 0, W, "-compare_normmethods: pairs with nothing"}}},
-        {"CR-LF in the mapping", {{"map.tsv", "RefSeq\tP1\tP2\r\nNM_1\tg1\tg1\r\n"}},
+        {"CR-LF in the mapping",
+         {{"map.tsv", "RefSeq\tP1\tP2\r\nNM_1\tg1\tg1\r\n"}},
          {{"map.tsv", 1, 13, E, "CR-LF line end"}}},
-        {"repeated reference sequence", {{"map.tsv", kMapping + "NM_1\tg3\t\n"}},
+        {"repeated reference sequence",
+         {{"map.tsv", kMapping + "NM_1\tg3\t\n"}},
          {{"map.tsv", 4, 1, W, "reference sequence \"NM_1\" repeats line 2"}}},
-        {"mapping platform matching no experiment", {{"map.tsv", "RefSeq\tP1\tP2\tP9\nNM_1\tg1\tg1\tq\n"}},
+        {"mapping platform matching no experiment",
+         {{"map.tsv", "RefSeq\tP1\tP2\tP9\nNM_1\tg1\tg1\tq\n"}},
          {{"map.tsv", 1, 14, W, "platform \"P9\" matches no experiment"}}},
         {"mapping platforms matching none",
          {{"map.tsv", "RefSeq\tHGU-1\nNM_1\tg1\n"}},
          {{"map.tsv", 1, 8, E, "platform \"HGU-1\" matches no experiment"},
           {"map.tsv", 1, 0, E, "no column for platform \"P1\""},
           {"map.tsv", 1, 0, E, "no column for platform \"P2\""}}},
-        {"mapping ids the results never use", {{"map.tsv", "RefSeq\tP1\tP2\nNM_1\tg1\tG1\nNM_2\tg2\tG2\n"}},
+        {"mapping ids the results never use",
+         {{"map.tsv", "RefSeq\tP1\tP2\nNM_1\tg1\tG1\nNM_2\tg2\tG2\n"}},
          {{"map.tsv", 1, 11, E, "none of the 2 gene ids of platform \"P2\""}}},
-        {"mapping cell beyond the heading", {{"map.tsv", kMapping + "NM_3\tg3\tg3\tg4\n"}},
+        {"mapping cell beyond the heading",
+         {{"map.tsv", kMapping + "NM_3\tg3\tg3\tg4\n"}},
          {{"map.tsv", 4, 12, E, "beyond the heading's last column"}}},
         {"empty mapping", {{"map.tsv", ""}}, {{"map.tsv", 0, 0, E, "empty file"}}},
     };
@@ -162,8 +183,7 @@ TEST(CheckAll, KeepsGoingAndNeverReadsThroughOddEntries) {
     Report missing;
     checkAll(dir.path() + "/none", dir.path() + "/none.tsv", missing);
     expectProblems(missing.problems(),
-                   {{"none.tsv", 0, 0, E, "cannot read file"},
-                    {"none", 0, 0, E, "cannot list directory"}},
+                   {{"none.tsv", 0, 0, E, "cannot read file"}, {"none", 0, 0, E, "cannot list directory"}},
                    dir.path() + "/", "missing");
 }
 
@@ -176,8 +196,8 @@ TEST(CheckAll, FindsTheExamplesClean) {
         if (!std::filesystem::is_directory(tree)) continue;
         ++trees;
         Report report;
-        checkAll(tree.string(),
-                 std::filesystem::exists(mapping) ? std::optional(mapping.string()) : std::nullopt, report);
+        checkAll(tree.string(), std::filesystem::exists(mapping) ? std::optional(mapping.string()) : std::nullopt,
+                 report);
         EXPECT_EQ(report.errors(), 0u) << tree << ":\n" << describe(report.problems());
         for (const Problem& p : report.problems()) {
             // Several probes of one gene repeat a reference sequence; a tree of one platform,
@@ -210,14 +230,17 @@ TEST(CellProblem, ReadsCellsAsTheToolsDo) {
         std::string cell;
         bool problem;
     } cases[] = {
-        {"pVal", "0.05", false},     {"pVal", "NA", false},       {"pVal", "", false},
-        {"pVal", "n/a", false},      {"pVal", "NaN", false},      {"pVal", "Infinity", false},
-        {"pVal", " 7", false},       {"pVal", "7 ", true},        {"pVal", "1,5", true},
-        {"pVal", "inf", true},       {"pVal", ".5", true},        {"pVal", "0.05\r", true},
-        {"badFlagsGrp2", "3", false}, {"badFlagsGrp2", "NA", false}, {"badFlagsGrp2", "3.0", true},
-        {"badFlagsGrp2", "4294967296", true}, {"countGrp1", "0x1F", false}, {"countGrp1", "NA", true},
-        {"countGrp1", "", true},     {"spotId", " 12 ", false},   {"spotId", "1e999", false},
-        {"spotId", "12.5", true},
+        {"pVal", "0.05", false},       {"pVal", "NA", false},
+        {"pVal", "", false},           {"pVal", "n/a", false},
+        {"pVal", "NaN", false},        {"pVal", "Infinity", false},
+        {"pVal", " 7", false},         {"pVal", "7 ", true},
+        {"pVal", "1,5", true},         {"pVal", "inf", true},
+        {"pVal", ".5", true},          {"pVal", "0.05\r", true},
+        {"badFlagsGrp2", "3", false},  {"badFlagsGrp2", "NA", false},
+        {"badFlagsGrp2", "3.0", true}, {"badFlagsGrp2", "4294967296", true},
+        {"countGrp1", "0x1F", false},  {"countGrp1", "NA", true},
+        {"countGrp1", "", true},       {"spotId", " 12 ", false},
+        {"spotId", "1e999", false},    {"spotId", "12.5", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(!cellProblem(column(c.field), c.cell).empty(), c.problem) << c.field << " " << c.cell;
@@ -233,10 +256,14 @@ TEST(NumberColumns, AreTheColumnsTestResultsRead) {
     const core::TestResult& row = file.inFileOrder()[0];
     const std::map<std::string, double> read = {
         {"spotId", static_cast<double>(*row.spotId().asInt64())},
-        {"pVal", *row.pVal()},           {"tVal", *row.tVal()},
-        {"meanAllInts", *row.meanAllInts()}, {"badFlagsGrp1", *row.badFlagsGrp1()},
-        {"badFlagsGrp2", *row.badFlagsGrp2()}, {"meanGrp1", *row.meanGrp1()},
-        {"meanGrp2", *row.meanGrp2()},   {"countGrp1", row.countGrp1()},
+        {"pVal", *row.pVal()},
+        {"tVal", *row.tVal()},
+        {"meanAllInts", *row.meanAllInts()},
+        {"badFlagsGrp1", *row.badFlagsGrp1()},
+        {"badFlagsGrp2", *row.badFlagsGrp2()},
+        {"meanGrp1", *row.meanGrp1()},
+        {"meanGrp2", *row.meanGrp2()},
+        {"countGrp1", row.countGrp1()},
         {"countGrp2", row.countGrp2()},
     };
     ASSERT_EQ(read.size(), std::size(kNumberColumns));

@@ -10,7 +10,11 @@ using Counts = std::vector<std::int32_t>;
 
 TEST(CommonSigGeneCountsByNumSel, CountsSharedKeysStepByStep) {
     enum : std::uint32_t { a, b, c, d, x, y };
-    const struct { Keys a, b; std::size_t n; Counts counts; } cases[] = {
+    const struct {
+        Keys a, b;
+        std::size_t n;
+        Counts counts;
+    } cases[] = {
         {{a, b, c}, {b, a, d}, 3, {0, 2, 2}},
         {{a, b, c, d}, {a, b, c, d}, 4, {1, 2, 3, 4}},
         {{a, b, c, d}, {d, c, b, a}, 4, {0, 0, 2, 4}},

@@ -8,8 +8,8 @@ namespace {
 core::Catalogue catalogueOf(const std::vector<std::vector<std::string>>& comparisons) {
     core::Catalogue catalogue;
     for (const auto& c : comparisons) {
-        catalogue.insert({core::Exp(c[0]), core::NormMethod(c[1]), core::parseSamplePair(c[2]),
-                          c[0] + "/" + c[1] + "/" + c[2]});
+        catalogue.insert(
+            {core::Exp(c[0]), core::NormMethod(c[1]), core::parseSamplePair(c[2]), c[0] + "/" + c[1] + "/" + c[2]});
     }
     return catalogue;
 }
@@ -18,8 +18,8 @@ core::Catalogue catalogueOf(const std::vector<std::vector<std::string>>& compari
 std::vector<std::string> describe(const std::vector<Pairing>& pairings) {
     std::vector<std::string> lines;
     for (const Pairing& p : pairings) {
-        lines.push_back(p.comparison1->scFilePath + " " + p.measure1->smName + " | " + p.comparison2->scFilePath +
-                        " " + p.measure2->smName);
+        lines.push_back(p.comparison1->scFilePath + " " + p.measure1->smName + " | " + p.comparison2->scFilePath + " " +
+                        p.measure2->smName);
     }
     return lines;
 }
@@ -31,7 +31,8 @@ std::vector<std::string> comparisonPairsOf(const std::vector<Pairing>& pairings)
     for (std::size_t i = 0; i < pairings.size(); ++i) {
         EXPECT_EQ(pairings[i].measure1, &measures[i % 6]);
         EXPECT_EQ(pairings[i].measure2, &measures[i % 6]);
-        if (i % 6 == 0) pairs.push_back(pairings[i].comparison1->scFilePath + " + " + pairings[i].comparison2->scFilePath);
+        if (i % 6 == 0)
+            pairs.push_back(pairings[i].comparison1->scFilePath + " + " + pairings[i].comparison2->scFilePath);
     }
     EXPECT_EQ(pairings.size() % 6, 0u);
     return pairs;
@@ -39,10 +40,8 @@ std::vector<std::string> comparisonPairsOf(const std::vector<Pairing>& pairings)
 
 using Lines = std::vector<std::string>;
 
-const core::Catalogue kFour = catalogueOf({{"P1_a", "rma", "x_vs_y"},
-                                           {"P1_b", "mas5", "x_vs_y"},
-                                           {"P1_b", "rma", "x_vs_y"},
-                                           {"P2_a", "rma", "x_vs_y"}});
+const core::Catalogue kFour = catalogueOf(
+    {{"P1_a", "rma", "x_vs_y"}, {"P1_b", "mas5", "x_vs_y"}, {"P1_b", "rma", "x_vs_y"}, {"P2_a", "rma", "x_vs_y"}});
 
 TEST(Pairings, OfTheFourComparisonCatalogue) {
     const Measures& m = core::significanceMeasures();
@@ -61,8 +60,8 @@ TEST(Pairings, OfTheFourComparisonCatalogue) {
 }
 
 TEST(Pairings, PlatformOrderDiffersFromCatalogueOrder) {
-    const core::Catalogue catalogue = catalogueOf({{"P1_a", "n", "x_vs_y"}, {"P1_b", "n", "x_vs_y"},
-                                                   {"P10_a", "n", "x_vs_y"}, {"P10_b", "n", "x_vs_y"}});
+    const core::Catalogue catalogue = catalogueOf(
+        {{"P1_a", "n", "x_vs_y"}, {"P1_b", "n", "x_vs_y"}, {"P10_a", "n", "x_vs_y"}, {"P10_b", "n", "x_vs_y"}});
     const Measures& m = core::significanceMeasures();
     // Platform P1 before P10, although P10_a sorts before P1_a.
     EXPECT_EQ(comparisonPairsOf(pairingsOfExpsWithinPlatforms(m, catalogue)),
@@ -72,8 +71,10 @@ TEST(Pairings, PlatformOrderDiffersFromCatalogueOrder) {
 }
 
 TEST(Pairings, NeedTheSameOrderedSamplePair) {
-    const core::Catalogue catalogue = catalogueOf({{"P1_a", "n", "liver_vs_kidney"}, {"P1_b", "n", "kidney_vs_liver"},
-                                                   {"P1_a", "m", "kidney_vs_liver"}, {"P2_a", "n", "liver_vs_kidney"},
+    const core::Catalogue catalogue = catalogueOf({{"P1_a", "n", "liver_vs_kidney"},
+                                                   {"P1_b", "n", "kidney_vs_liver"},
+                                                   {"P1_a", "m", "kidney_vs_liver"},
+                                                   {"P2_a", "n", "liver_vs_kidney"},
                                                    {"P2_b", "n", "kidney_vs_liver"}});
     const Measures& m = core::significanceMeasures();
     EXPECT_TRUE(pairingsOfExpsWithinPlatforms(m, catalogue).empty());

@@ -27,7 +27,9 @@ struct Rng {
     std::mt19937 engine{0x5eed};
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(engine); }
     template <class T>
-    const T& pick(const std::vector<T>& values) { return values[static_cast<std::size_t>(below(static_cast<int>(values.size())))]; }
+    const T& pick(const std::vector<T>& values) {
+        return values[static_cast<std::size_t>(below(static_cast<int>(values.size())))];
+    }
 };
 
 std::string randomFile(Rng& rng, int rows) {
@@ -110,7 +112,8 @@ std::vector<std::int32_t> naiveCounts(const std::vector<Key>& a, const std::vect
 std::vector<std::int32_t> intersectionCounts(const std::vector<Key>& a, const std::vector<Key>& b, std::size_t n) {
     std::vector<std::int32_t> counts;
     for (std::size_t i = 1; i <= n; ++i) {
-        const std::set<Key> sa(a.begin(), a.begin() + static_cast<long>(i)), sb(b.begin(), b.begin() + static_cast<long>(i));
+        const std::set<Key> sa(a.begin(), a.begin() + static_cast<long>(i)),
+            sb(b.begin(), b.begin() + static_cast<long>(i));
         std::vector<Key> both;
         std::set_intersection(sa.begin(), sa.end(), sb.begin(), sb.end(), std::back_inserter(both));
         counts.push_back(static_cast<std::int32_t>(both.size()));
@@ -129,7 +132,8 @@ TEST(PipelineOracle, MiddleStagesAgreeWithNaiveVersions) {
         const bool crossPlatform = trial % 3 == 2;
         const core::Platform& platform2 = crossPlatform ? p2 : p1;
         const std::string tag = std::to_string(trial);
-        const core::ReadResults r1 = core::readTestResults(p1, dir.write(tag + "a", randomFile(rng, 6 + rng.below(20))));
+        const core::ReadResults r1 =
+            core::readTestResults(p1, dir.write(tag + "a", randomFile(rng, 6 + rng.below(20))));
         const core::ReadResults r2 =
             core::readTestResults(platform2, dir.write(tag + "b", randomFile(rng, 6 + rng.below(20))));
         const core::MfrRefSeqsMap mapping = core::readMfrRefSeqsMapping(dir.write(tag + "m", randomMapping(rng)));

@@ -8,10 +8,15 @@ namespace core {
 namespace {
 
 TEST(ParseSamplePair, SplitsAtTheSeparator) {
-    const struct { std::string name, first, second; } cases[] = {
-        {"liver_vs_kidney", "liver", "kidney"}, {"liver_vs_kidney.txt", "liver", "kidney.txt"},
-        {"liver_vs_", "liver", ""},             {"_vs_kidney", "", "kidney"},
-        {"_vs_", "", ""},                       {"a_vs_vs_b", "a", "vs_b"},
+    const struct {
+        std::string name, first, second;
+    } cases[] = {
+        {"liver_vs_kidney", "liver", "kidney"},
+        {"liver_vs_kidney.txt", "liver", "kidney.txt"},
+        {"liver_vs_", "liver", ""},
+        {"_vs_kidney", "", "kidney"},
+        {"_vs_", "", ""},
+        {"a_vs_vs_b", "a", "vs_b"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseSamplePair(c.name), (SamplePair{c.first, c.second})) << c.name;
     for (const std::string bad : {"liver", "a_vs_b_vs_c", "a_VS_b", "", "a_vs__vs_"}) {
@@ -43,8 +48,7 @@ TEST(LoadSampleComparisons, WalksThreeLevelsInOrder) {
                        c.scFilePath.substr(top.size()));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"P10_a|rma|x_vs_y.txt|/P10_a/rma/x_vs_y.txt",
-                                              "P1_a|rma|x_vs_y|/P1_a/rma/x_vs_y",
-                                              "P1_b|mas5|x_vs_y|/P1_b/mas5/x_vs_y",
+                                              "P1_a|rma|x_vs_y|/P1_a/rma/x_vs_y", "P1_b|mas5|x_vs_y|/P1_b/mas5/x_vs_y",
                                               "P1_b|rma|x_vs_y|/P1_b/rma/x_vs_y"}));
 
     const auto byPlatform = sampleComparisonsByPlatform(catalogue);

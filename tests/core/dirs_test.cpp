@@ -47,7 +47,12 @@ TEST(Listing, FailsNamingTheDirectory) {
 
 TEST(FilterM, RunsTheTestOnceInOrder) {
     std::vector<int> seen;
-    const auto kept = filterM([&](int x) { seen.push_back(x); return x % 2 == 1; }, std::vector<int>{1, 2, 3, 5});
+    const auto kept = filterM(
+        [&](int x) {
+            seen.push_back(x);
+            return x % 2 == 1;
+        },
+        std::vector<int>{1, 2, 3, 5});
     EXPECT_EQ(kept, (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 5}));
 }

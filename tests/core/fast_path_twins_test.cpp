@@ -87,9 +87,25 @@ std::string answers(const TestResult& t) {
 
 TEST(FastPathTwins, FieldsConvertedOnReadAnswerAsOnFirstUse) {
     std::mt19937 rng(0x5eed);
-    const std::vector<std::string> cells = {"0",  "7",   "12", "NA", "",      "0.5", "1e-3", "-2",     " 4", "4 ",
-                                            "(3)", "0x1F", "0o7", "NaN", "1.2.3", "123456789012345678",
-                                            "1234567890123456789", "99999999999999999999", "-0"};
+    const std::vector<std::string> cells = {"0",
+                                            "7",
+                                            "12",
+                                            "NA",
+                                            "",
+                                            "0.5",
+                                            "1e-3",
+                                            "-2",
+                                            " 4",
+                                            "4 ",
+                                            "(3)",
+                                            "0x1F",
+                                            "0o7",
+                                            "NaN",
+                                            "1.2.3",
+                                            "123456789012345678",
+                                            "1234567890123456789",
+                                            "99999999999999999999",
+                                            "-0"};
     std::string content = "header\n";
     for (int r = 0; r < 3000; ++r) {
         const int width = r % 97 == 5 ? 18 : 19;  // now and then a row of the wrong width
@@ -101,8 +117,8 @@ TEST(FastPathTwins, FieldsConvertedOnReadAnswerAsOnFirstUse) {
     }
     testutil::ScratchDir dir;
     const std::string path = dir.write("f", content);
-    const unsigned all = kPrefetchPVal | kPrefetchMeanAllInts | kPrefetchMeans | kPrefetchBadFlags |
-                         kPrefetchCounts | kPrefetchSpotId;
+    const unsigned all =
+        kPrefetchPVal | kPrefetchMeanAllInts | kPrefetchMeans | kPrefetchBadFlags | kPrefetchCounts | kPrefetchSpotId;
     const ReadResults lazy = readTestResults(Platform("P"), path);
     const ReadResults early = readTestResults(Platform("P"), path, all);
     ASSERT_EQ(lazy.tests.size(), early.tests.size());
@@ -144,7 +160,8 @@ TEST(FastPathTwins, MappingAsTheEntryByEntryFold) {
         const std::vector<std::string> platforms = {"P", "P1", "P1_longname", "P1_longnamf", "Q", "P1"};
         std::string content = "RefSeq";
         const int columns = std::uniform_int_distribution<int>(0, 5)(rng);
-        for (int c = 0; c < columns; ++c) content += "\t" + platforms[static_cast<std::size_t>(c + round) % platforms.size()];
+        for (int c = 0; c < columns; ++c)
+            content += "\t" + platforms[static_cast<std::size_t>(c + round) % platforms.size()];
         content += '\n';
         for (int r = 0; r < 300; ++r) {
             content += randomText(rng, "Rr", 3);

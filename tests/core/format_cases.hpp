@@ -57,8 +57,8 @@ enum class Family {
 };
 
 inline const char* familyName(Family family) {
-    static const char* const kNames[] = {"random bits", "subnormal", "integer",  "short decimal",
-                                         "interval end", "tie",      "measured", "power of 2 or 10"};
+    static const char* const kNames[] = {"random bits",  "subnormal", "integer",  "short decimal",
+                                         "interval end", "tie",       "measured", "power of 2 or 10"};
     return kNames[static_cast<int>(family)];
 }
 
@@ -113,14 +113,22 @@ public:
 
     double next(Family family) {
         switch (family) {
-        case Family::randomBits: return std::bit_cast<double>(rng_());
-        case Family::subnormal: return withRandomSign(std::bit_cast<double>(rng_() & kFractionMask));
-        case Family::integer: return withRandomSign(static_cast<double>(bits(1 + below(64))));
-        case Family::shortDecimal: return withRandomSign(shortDecimal());
-        case Family::intervalEnd: return withRandomSign(intervalEnd());
-        case Family::tie: return withRandomSign(tie());
-        case Family::measured: return measured();
-        case Family::enumerated: break;  // not drawn
+            case Family::randomBits:
+                return std::bit_cast<double>(rng_());
+            case Family::subnormal:
+                return withRandomSign(std::bit_cast<double>(rng_() & kFractionMask));
+            case Family::integer:
+                return withRandomSign(static_cast<double>(bits(1 + below(64))));
+            case Family::shortDecimal:
+                return withRandomSign(shortDecimal());
+            case Family::intervalEnd:
+                return withRandomSign(intervalEnd());
+            case Family::tie:
+                return withRandomSign(tie());
+            case Family::measured:
+                return measured();
+            case Family::enumerated:
+                break;  // not drawn
         }
         return 0;
     }
@@ -132,17 +140,18 @@ private:
     std::uint64_t below(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng_); }
 
     // A random number of exactly `count` bits (1 to 64), top bit set.
-    std::uint64_t bits(std::uint64_t count) {
-        return (rng_() >> (64 - count)) | (std::uint64_t{1} << (count - 1));
-    }
+    std::uint64_t bits(std::uint64_t count) { return (rng_() >> (64 - count)) | (std::uint64_t{1} << (count - 1)); }
 
     double withRandomSign(double x) { return rng_() & 1 ? -x : x; }
 
     double nudged(double x) {
         switch (below(3)) {
-        case 0: return std::nextafter(x, 0.0);
-        case 1: return std::nextafter(x, INFINITY);
-        default: return x;
+            case 0:
+                return std::nextafter(x, 0.0);
+            case 1:
+                return std::nextafter(x, INFINITY);
+            default:
+                return x;
         }
     }
 
@@ -202,13 +211,16 @@ private:
 
     double measured() {
         switch (below(4)) {
-        case 0: return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
-        case 1: return std::pow(10.0, -std::uniform_real_distribution<double>(0.0, 20.0)(rng_));
-        case 2: return std::uniform_real_distribution<double>(-20000.0, 70000.0)(rng_);
-        default: {
-            const std::uint64_t total = 1 + below(20000);
-            return static_cast<double>(below(total + 1)) / static_cast<double>(total) * 100;
-        }
+            case 0:
+                return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+            case 1:
+                return std::pow(10.0, -std::uniform_real_distribution<double>(0.0, 20.0)(rng_));
+            case 2:
+                return std::uniform_real_distribution<double>(-20000.0, 70000.0)(rng_);
+            default: {
+                const std::uint64_t total = 1 + below(20000);
+                return static_cast<double>(below(total + 1)) / static_cast<double>(total) * 100;
+            }
         }
     }
 

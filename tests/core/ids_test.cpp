@@ -6,8 +6,9 @@ namespace core {
 namespace {
 
 TEST(PlatformFromExp, TakesTheNameUpToTheFirstUnderscore) {
-    const struct { std::string exp, platform; } cases[] = {
-        {"P1_siteA_2005", "P1"}, {"P1", "P1"}, {"_siteA", ""}, {"", ""}, {"HGU95Av2_siteB", "HGU95Av2"}};
+    const struct {
+        std::string exp, platform;
+    } cases[] = {{"P1_siteA_2005", "P1"}, {"P1", "P1"}, {"_siteA", ""}, {"", ""}, {"HGU95Av2_siteB", "HGU95Av2"}};
     for (const auto& c : cases) EXPECT_EQ(platformFromExp(Exp(c.exp)).text(), c.platform) << c.exp;
 }
 
@@ -20,7 +21,9 @@ TEST(TextIds, CompareByUnsignedCharacterCode) {
 }
 
 TEST(QuotedForm, EscapesAsTheTextFormRequires) {
-    const struct { std::string text, form; } cases[] = {
+    const struct {
+        std::string text, form;
+    } cases[] = {
         {"P1_a", "\"P1_a\""},
         {"", "\"\""},
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
@@ -28,12 +31,18 @@ TEST(QuotedForm, EscapesAsTheTextFormRequires) {
         {std::string("\0\x01\x06", 3), "\"\\NUL\\SOH\\ACK\""},
         {"\x0e\x0f\x1b\x1f\x7f", "\"\\SO\\SI\\ESC\\US\\DEL\""},
         {"\xe9", "\"\\233\""},
-        {"\xe9" "1", "\"\\233\\&1\""},
-        {"\xe9" "a", "\"\\233a\""},
+        {"\xe9"
+         "1",
+         "\"\\233\\&1\""},
+        {"\xe9"
+         "a",
+         "\"\\233a\""},
         {"\x0eH", "\"\\SO\\&H\""},
         {"\x0eI", "\"\\SOI\""},
         {"\x80\xff", "\"\\128\\255\""},
-        {"\x01" "1", "\"\\SOH1\""},
+        {"\x01"
+         "1",
+         "\"\\SOH1\""},
     };
     for (const auto& c : cases) EXPECT_EQ(core::quoted(c.text), c.form) << c.form;
 }

@@ -60,9 +60,8 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 void expectReal(std::string_view cell, std::optional<double> expected) {
     const auto actual = toNum<double>(cell);
     const std::string shown = cell.size() > 80 ? std::string(cell.substr(0, 80)) + "..." : std::string(cell);
-    EXPECT_TRUE(sameReal(actual, expected))
-        << "cell \"" << shown << "\" (" << cell.size() << " chars): expected " << show(expected) << ", got "
-        << show(actual);
+    EXPECT_TRUE(sameReal(actual, expected)) << "cell \"" << shown << "\" (" << cell.size() << " chars): expected "
+                                            << show(expected) << ", got " << show(actual);
 }
 
 struct Case {
@@ -104,7 +103,9 @@ TEST(ToNum, CellsOfRealData) {
 TEST(ToNum, WhiteSpaceOnlyBeforeTokens) {
     expectCases({
         {"\t\n\v\f\r 7", 7.0, 7},
-        {"\xA0" "7", 7.0, 7},
+        {"\xA0"
+         "7",
+         7.0, 7},
         {"- 5", -5.0, -5},
         {"( 5 )", 5.0, 5},
         {" ( - ( 5 ) )", -5.0, -5},
@@ -112,8 +113,12 @@ TEST(ToNum, WhiteSpaceOnlyBeforeTokens) {
         {"7\xA0", std::nullopt, std::nullopt},
         {"7\t", std::nullopt, std::nullopt},
         {" ", std::nullopt, std::nullopt},
-        {"\xA1" "7", std::nullopt, std::nullopt},
-        {"\x00" "7"sv, std::nullopt, std::nullopt},
+        {"\xA1"
+         "7",
+         std::nullopt, std::nullopt},
+        {"\x00"
+         "7"sv,
+         std::nullopt, std::nullopt},
         {"7\x00"sv, std::nullopt, std::nullopt},
         {"1 2", std::nullopt, std::nullopt},
         {"1. 5", std::nullopt, std::nullopt},
@@ -428,7 +433,8 @@ TEST(ToNum, RandomHexAndOctalMatchCorrectRounding) {
         };
         const std::string hex = spell(4, hexDigits);
         double expected = 0.0;
-        const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), expected, std::chars_format::hex);
+        const auto [end, error] =
+            std::from_chars(hex.data(), hex.data() + hex.size(), expected, std::chars_format::hex);
         ASSERT_EQ(end, hex.data() + hex.size());
         if (error == std::errc::result_out_of_range) {
             expected = inf;

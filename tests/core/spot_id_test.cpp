@@ -33,7 +33,9 @@ TEST(SpotIdParse, ReadsTheIntegerForms) {
         {"17", 17},
         {" 17 ", 17},
         {"\t17\r", 17},  // a row of a file with CR LF line ends
-        {"\xA0" "17\xA0", 17},
+        {"\xA0"
+         "17\xA0",
+         17},
         {"(-3)", -3},
         {"-(3)", -3},
         {" ( - 3 ) ", -3},
@@ -59,8 +61,8 @@ TEST(SpotIdParse, ReadsTheIntegerForms) {
 
 TEST(SpotIdParse, RejectsAllButOneInteger) {
     for (const std::string_view cell :
-         {"", " ", "abc", "NA", "12.0", "12e-1", "120e-1", "1 2", "+5", "(5", "5)", "0x", "0o8", "1,5", "NaN",
-         "Infinity", "-", "()", "5x", "1e", ".5", "5."}) {
+         {"",   " ",   "abc", "NA",  "12.0",     "12e-1", "120e-1", "1 2", "+5", "(5", "5)",
+          "0x", "0o8", "1,5", "NaN", "Infinity", "-",     "()",     "5x",  "1e", ".5", "5."}) {
         EXPECT_FALSE(SpotId::parse(cell).has_value()) << "cell \"" << cell << "\"";
     }
 }

@@ -42,8 +42,10 @@ TEST(Regulation, FollowsTheDifferenceOfGroupMeans) {
     const Rows rows({resultRow("1", "0.1", "5.0", "5.0"), resultRow("2", "0.1", "5.0", "NA"),
                      resultRow("3", "0.1", "2.0", "3.5"), resultRow("4", "0.1", "3", "1"),
                      resultRow("5", "0.1", "NaN", "1")});
-    const struct { bool up, down; std::optional<double> diff; } expected[] = {
-        {false, false, 0.0}, {false, false, std::nullopt}, {false, true, -1.5}, {true, false, 2.0}};
+    const struct {
+        bool up, down;
+        std::optional<double> diff;
+    } expected[] = {{false, false, 0.0}, {false, false, std::nullopt}, {false, true, -1.5}, {true, false, 2.0}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(isUpRegulated(rows[i]), expected[i].up) << i;
         EXPECT_EQ(isDownRegulated(rows[i]), expected[i].down) << i;
@@ -56,12 +58,12 @@ TEST(Regulation, FollowsTheDifferenceOfGroupMeans) {
 
 TEST(MajorityFlaggedEliminator, DropsStrictMajoritiesOnly) {
     const Rows rows({
-        resultRow("1", "0", "1", "2", "g", "8", "2", "0", "4", "4"),       // half flagged: stays
-        resultRow("2", "0", "1", "2", "g", "8", "3", "0", "5", "4"),       // majority in group 1
-        resultRow("3", "0", "1", "2", "g", "8", "NA", "NA", "NA", "NA"),   // no flags: counts never read
-        resultRow("4", "0", "1", "2", "g", "8", "1", "0", "0", "4"),       // 1 of 0
-        resultRow("5", "0", "1", "2", "g", "8", "0", "3", "4", "4"),       // majority in group 2
-        resultRow("6", "0", "1", "2", "g", "8", "3", "NA", "4", "x"),      // group 2 not judged
+        resultRow("1", "0", "1", "2", "g", "8", "2", "0", "4", "4"),                    // half flagged: stays
+        resultRow("2", "0", "1", "2", "g", "8", "3", "0", "5", "4"),                    // majority in group 1
+        resultRow("3", "0", "1", "2", "g", "8", "NA", "NA", "NA", "NA"),                // no flags: counts never read
+        resultRow("4", "0", "1", "2", "g", "8", "1", "0", "0", "4"),                    // 1 of 0
+        resultRow("5", "0", "1", "2", "g", "8", "0", "3", "4", "4"),                    // majority in group 2
+        resultRow("6", "0", "1", "2", "g", "8", "3", "NA", "4", "x"),                   // group 2 not judged
         resultRow("7", "0", "1", "2", "g", "8", "2147483647", "0", "2147483647", "4"),  // no overflow
     });
     EXPECT_EQ(spotsOf(majorityFlaggedEliminator(rows.tests())), (Spots{"1", "3"}));
@@ -77,7 +79,10 @@ TEST(IntensityBelowQuantileEliminator, KeepsValuesAtOrAboveTheMedian) {
         }
         return rows;
     };
-    const struct { std::vector<std::string> intensities; Spots kept; } cases[] = {
+    const struct {
+        std::vector<std::string> intensities;
+        Spots kept;
+    } cases[] = {
         {{"1.0", "2.0", "3.0", "4.0"}, {"3", "4"}},
         {{"4.0", "NA", "1.0", "3.0", "2.0"}, {"1", "4"}},
         {{"5.0", "5.0", "5.0"}, {"1", "2", "3"}},
@@ -118,9 +123,12 @@ TEST(SignificanceMeasures, HaveTheirNamesInOrder) {
 TEST(SignificanceMeasures, FilterByStrictCutoffs) {
     const Rows rows({resultRow("1", "0.01", "7.0", "6.0"), resultRow("2", "0.2", "6.0", "7.0"),
                      resultRow("3", "NA", "1", "2"), resultRow("4", "0.5", "1", "NA")});
-    const struct { std::string measure; Spots kept; } cases[] = {
-        {"p", {"1", "2", "4"}},      {"fc", {"1", "2", "3"}},      {"fc|p<1.0e-2", {}},
-        {"fc|p<5.0e-2", {"1"}},      {"p|fc>2^1.0", {}},           {"p|fc>2^0.5", {"1", "2"}},
+    const struct {
+        std::string measure;
+        Spots kept;
+    } cases[] = {
+        {"p", {"1", "2", "4"}}, {"fc", {"1", "2", "3"}}, {"fc|p<1.0e-2", {}},
+        {"fc|p<5.0e-2", {"1"}}, {"p|fc>2^1.0", {}},      {"p|fc>2^0.5", {"1", "2"}},
     };
     for (const auto& c : cases) {
         Spots kept = spotsOf(rankTests(measureNamed(c.measure), rows.tests()));

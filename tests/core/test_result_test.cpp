@@ -18,8 +18,8 @@ std::string failureOf(const std::function<void()>& action) {
 
 TEST(ReadTestResults, ReadsTheExampleRow) {
     testutil::ScratchDir dir;
-    const std::string path = dir.write(
-        "f", "header\nA1\tg1\tu\tu\tn1\tc1\tu\tu\t17\t0.01\t-3.2\tu\t8.5\t0\tNA\t7.9\t9.1\t4\t4\n");
+    const std::string path =
+        dir.write("f", "header\nA1\tg1\tu\tu\tn1\tc1\tu\tu\t17\t0.01\t-3.2\tu\t8.5\t0\tNA\t7.9\t9.1\t4\t4\n");
     const ReadResults read = readTestResults(Platform("P1"), path);
     ASSERT_EQ(read.tests.size(), 1u);
     const TestResult& t = *read.tests[0];
@@ -37,14 +37,15 @@ TEST(ReadTestResults, ReadsTheExampleRow) {
 
 TEST(ReadTestResults, ReturnsRecordsInReverseFileOrder) {
     testutil::ScratchDir dir;
-    const std::string path = dir.write("f", "\n" + testutil::resultRow("1", "0.1", "1", "2") +
-                                                testutil::resultRow("2", "0.1", "1", "2") +
-                                                testutil::resultRow("3", "0.1", "1", "2"));
+    const std::string path =
+        dir.write("f", "\n" + testutil::resultRow("1", "0.1", "1", "2") + testutil::resultRow("2", "0.1", "1", "2") +
+                           testutil::resultRow("3", "0.1", "1", "2"));
     const ReadResults read = readTestResults(Platform("P"), path);
     ASSERT_EQ(read.tests.size(), 3u);
     EXPECT_EQ(read.tests[0]->spotId(), SpotId(3));
     EXPECT_EQ(read.tests[2]->spotId(), SpotId(1));
-    const int count = foldReadTestResults(Platform("P"), [](int n, const TestResult&) { return n + 1; }, 0, path);
+    const int count = foldReadTestResults(
+        Platform("P"), [](int n, const TestResult&) { return n + 1; }, 0, path);
     EXPECT_EQ(count, 3);
 }
 

@@ -52,8 +52,8 @@ private:
 // A data row of a test result file (without its newline): the cells a test
 // sets by name, filler in the columns no reader looks at.
 struct ResultRow {
-    std::string mfr = "", spot = "1", pVal = "0.5", mean1 = "1", mean2 = "1", meanAll = "7", count1 = "3",
-                count2 = "3", flags1 = "0", flags2 = "0";
+    std::string mfr = "", spot = "1", pVal = "0.5", mean1 = "1", mean2 = "1", meanAll = "7", count1 = "3", count2 = "3",
+                flags1 = "0", flags2 = "0";
     std::string text() const {
         return "A\t" + mfr + "\tu\tu\tn\tc\tu\tu\t" + spot + "\t" + pVal + "\t1\tu\t" + meanAll + "\t" + flags1 + "\t" +
                flags2 + "\t" + mean1 + "\t" + mean2 + "\t" + count1 + "\t" + count2;
@@ -66,8 +66,16 @@ inline std::string resultRow(const std::string& spot, const std::string& p, cons
                              const std::string& m2, const std::string& mfr = "g", const std::string& meanAll = "8",
                              const std::string& flags1 = "0", const std::string& flags2 = "0",
                              const std::string& count1 = "4", const std::string& count2 = "4") {
-    return ResultRow{.mfr = mfr, .spot = spot, .pVal = p, .mean1 = m1, .mean2 = m2, .meanAll = meanAll,
-                     .count1 = count1, .count2 = count2, .flags1 = flags1, .flags2 = flags2}
+    return ResultRow{.mfr = mfr,
+                     .spot = spot,
+                     .pVal = p,
+                     .mean1 = m1,
+                     .mean2 = m2,
+                     .meanAll = meanAll,
+                     .count1 = count1,
+                     .count2 = count2,
+                     .flags1 = flags1,
+                     .flags2 = flags2}
                .text() +
            "\n";
 }

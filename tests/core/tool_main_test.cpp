@@ -17,9 +17,7 @@ namespace {
 // temporary file put in its place for the run.
 class Captured {
 public:
-    explicit Captured(int fd) : fd_(fd), file_(std::tmpfile()), saved_(::dup(fd)) {
-        ::dup2(::fileno(file_), fd_);
-    }
+    explicit Captured(int fd) : fd_(fd), file_(std::tmpfile()), saved_(::dup(fd)) { ::dup2(::fileno(file_), fd_); }
     ~Captured() {
         restore();
         std::fclose(file_);
@@ -60,7 +58,10 @@ ToolRun run(const std::function<void(Streams)>& body) {
 // Whatever ends a run, the output so far stays written and the failure is
 // "prog: message" with status 1; only our own messages span lines.
 TEST(RunTool, EveryFailureEndsAsProgColonMessageAndStatusOne) {
-    const struct { std::function<void()> fail; std::string err; } cases[] = {
+    const struct {
+        std::function<void()> fail;
+        std::string err;
+    } cases[] = {
         {[] { throw Failure("\"f\" (line 1, column 2):\nunexpected end of input"); },
          "tool: \"f\" (line 1, column 2):\nunexpected end of input\n"},
         {[] { throw std::bad_alloc(); }, "tool: out of memory\n"},

@@ -23,7 +23,10 @@ std::vector<std::vector<std::string>> cellsOf(const Table& table) {
 using Rows = std::vector<std::vector<std::string>>;
 
 TEST(ParseTSVFile, SplitsLinesIntoCells) {
-    const struct { std::string content; Rows rows; } cases[] = {
+    const struct {
+        std::string content;
+        Rows rows;
+    } cases[] = {
         {"a\tb\n\nc\n", {{"a", "b"}, {""}, {"c"}}},
         {"x\t\ty\n", {{"x", "", "y"}}},
         {"\ta\t\n", {{"", "a", ""}}},
@@ -38,13 +41,11 @@ TEST(ParseTSVFile, SplitsLinesIntoCells) {
 }
 
 TEST(ParseTSVFile, ReportsAnUnterminatedLastLineWithTabStopColumns) {
-    const struct { std::string content, position; } cases[] = {
-        {"a\tb\nc\td", "(line 2, column 10)"},
-        {"abc", "(line 1, column 4)"},
-        {"\t", "(line 1, column 9)"},
-        {"1234567\tx", "(line 1, column 10)"},
-        {"12345678\t", "(line 1, column 17)"},
-        {"a\n\nb", "(line 3, column 2)"},
+    const struct {
+        std::string content, position;
+    } cases[] = {
+        {"a\tb\nc\td", "(line 2, column 10)"}, {"abc", "(line 1, column 4)"},         {"\t", "(line 1, column 9)"},
+        {"1234567\tx", "(line 1, column 10)"}, {"12345678\t", "(line 1, column 17)"}, {"a\n\nb", "(line 3, column 2)"},
     };
     testutil::ScratchDir dir;
     const std::string path = dir.write("f", "");
@@ -54,8 +55,8 @@ TEST(ParseTSVFile, ReportsAnUnterminatedLastLineWithTabStopColumns) {
             parseTSVFile(path);
             ADD_FAILURE() << "no failure for " << c.content;
         } catch (const Failure& f) {
-            EXPECT_EQ(f.what(), "\"" + path + "\" " + c.position +
-                                    ":\nunexpected end of input\nexpecting \"\\t\" or new-line");
+            EXPECT_EQ(f.what(),
+                      "\"" + path + "\" " + c.position + ":\nunexpected end of input\nexpecting \"\\t\" or new-line");
         }
     }
 }
@@ -68,7 +69,9 @@ TEST(ParseTSVFile, NamesThePathAndReasonWhenItCannotRead) {
     // size before any of it is read, so before the grammar is looked at.
     const std::string huge = dir.write("huge", "");
     ASSERT_EQ(::truncate(huge.c_str(), 5LL << 30), 0);
-    const struct { std::string path, reason; } cases[] = {
+    const struct {
+        std::string path, reason;
+    } cases[] = {
         {dir.path() + "/missing", "No such file or directory"},
         {fifo, "not a regular file"},  // fails at once instead of blocking
         {dir.path(), "Is a directory"},

@@ -55,8 +55,8 @@ template <class Char>
 bool build(const Molecule& m, ARGEdit& edit, std::ptrdiff_t which) {
     const Texts<Char> text(m);
     try {
-        graphmatch::BuildMolecule(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0),
-                                  text(1), text(2), text(3), edit, which);
+        graphmatch::BuildMolecule(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0), text(1),
+                                  text(2), text(3), edit, which);
         return true;
     } catch (const graphmatch::Failure& failure) {
         check(failure.kind() == graphmatch::JavaError::IllegalArgument, "a molecule failure is an illegal argument",
@@ -98,8 +98,8 @@ bool sameGraph(const Graph& a, const Graph& b) {
 bool readerAgrees(const Molecule& m, const ARGEdit& edit, bool built) {
     const Texts<unsigned short> text(m);
     graphmatch::MoleculeReader reader;
-    const bool read = reader.read(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0),
-                                  text(1), text(2), text(3));
+    const bool read = reader.read(graphmatch::readInteger(text(5)), graphmatch::readInteger(text(4)), text(0), text(1),
+                                  text(2), text(3));
     if (read != built) return false;
     if (!read) return true;
     Graph graph;

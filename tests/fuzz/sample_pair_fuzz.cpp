@@ -19,9 +19,8 @@ using fuzz::check;
 // Escape names by code; longest names are tried first when decoding, so that
 // "\SOH" is code 1 and not "\SO" followed by "H".
 constexpr std::array<std::string_view, 33> kNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",   "b",  "t",  "n",
-    "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US", "DEL"};
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",   "b",  "t",   "n",   "v",  "f",  "r",  "SO", "SI", "DLE",
+    "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US", "DEL"};
 
 // Decodes a quoted text written independently of the encoder; no value when
 // the text is not a well-formed quoted form.

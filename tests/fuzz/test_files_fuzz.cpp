@@ -63,7 +63,8 @@ bool fails(const core::Row& row, Read read) {
         return false;
     } catch (const core::Failure& failure) {
         if (row.size() != 19) {
-            check(std::string_view(failure.what()).starts_with("Got line of length " + std::to_string(row.size()) + ": ["),
+            check(std::string_view(failure.what())
+                      .starts_with("Got line of length " + std::to_string(row.size()) + ": ["),
                   "a short or long row fails with its width", failure.what());
         }
         return true;
@@ -82,66 +83,97 @@ void checkRecord(const core::TestResult& test, const core::Row& row, const core:
             // Each accessor runs before its cells are looked at: a row that
             // is not 19 cells wide must fail before any cell is touched.
             switch (field) {
-            case 0: failed = fails(row, [&] { const auto v = test.genBankAcc(); check(v == row[0], "genBankAcc"); }); break;
-            case 1: failed = fails(row, [&] { const auto v = test.geneIdMfr(); check(v.text() == row[1], "geneIdMfr"); }); break;
-            case 2:
-                failed = fails(row, [&] {
-                    const auto name = test.geneName();
-                    const auto clone = test.cloneId();
-                    check(name == row[4] && clone == row[5], "names");
-                });
-                break;
-            case 3: failed = fails(row, [&] { const auto& v = test.platformId(); check(v == platform, "platformId"); }); break;
-            case 4: {
-                const std::optional<core::SpotId> expected =
-                    wide ? core::SpotId::parse(row[8]) : std::optional<core::SpotId>();
-                const bool idFails = fails(row, [&] { const auto& v = test.spotId(); check(v == expected, "spotId"); });
-                check(idFails == !expected, "spotId fails exactly when it is not a number", wide ? row[8] : "");
-                const bool idsFail = fails(row, [&] {
-                    const core::SpotGeneIds ids = test.spotGeneIds();
-                    check(ids.spotId == expected && ids.genBankAcc == row[0] && ids.cloneId == row[5],
-                          "spotGeneIds");
-                });
-                check(idsFail == idFails, "spotGeneIds fails exactly when spotId does");
-                failed = idFails && !wide;
-                break;
-            }
-            case 5: failed = fails(row, [&] { const auto v = test.pVal(); check(sameReal(v, core::toNum<double>(row[9])), "pVal"); }); break;
-            case 6: failed = fails(row, [&] { const auto v = test.tVal(); check(sameReal(v, core::toNum<double>(row[10])), "tVal"); }); break;
-            case 7:
-                failed = fails(row, [&] {
-                    const auto v = test.meanAllInts();
-                    check(sameReal(v, core::toNum<double>(row[12])), "meanAllInts");
-                });
-                break;
-            case 8:
-                failed = fails(row, [&] {
-                    const auto first = test.badFlagsGrp1();
-                    const auto second = test.badFlagsGrp2();
-                    check(first == core::toNum<std::int32_t>(row[13]) && second == core::toNum<std::int32_t>(row[14]),
-                          "badFlags");
-                });
-                break;
-            case 9:
-                failed = fails(row, [&] {
-                    const auto first = test.meanGrp1();
-                    const auto second = test.meanGrp2();
-                    check(sameReal(first, core::toNum<double>(row[15])) && sameReal(second, core::toNum<double>(row[16])),
-                          "group means");
-                });
-                break;
-            case 10:
-            case 11: {
-                const std::size_t column = field == 10 ? 17 : 18;
-                const std::optional<std::int32_t> expected = wide ? core::toNum<std::int32_t>(row[column]) : std::nullopt;
-                const bool countFails = fails(row, [&] {
-                    const std::int32_t v = field == 10 ? test.countGrp1() : test.countGrp2();
-                    check(v == expected, "count");
-                });
-                check(countFails == !expected, "a count fails exactly when it is not an integer");
-                failed = countFails && !wide;
-                break;
-            }
+                case 0:
+                    failed = fails(row, [&] {
+                        const auto v = test.genBankAcc();
+                        check(v == row[0], "genBankAcc");
+                    });
+                    break;
+                case 1:
+                    failed = fails(row, [&] {
+                        const auto v = test.geneIdMfr();
+                        check(v.text() == row[1], "geneIdMfr");
+                    });
+                    break;
+                case 2:
+                    failed = fails(row, [&] {
+                        const auto name = test.geneName();
+                        const auto clone = test.cloneId();
+                        check(name == row[4] && clone == row[5], "names");
+                    });
+                    break;
+                case 3:
+                    failed = fails(row, [&] {
+                        const auto& v = test.platformId();
+                        check(v == platform, "platformId");
+                    });
+                    break;
+                case 4: {
+                    const std::optional<core::SpotId> expected =
+                        wide ? core::SpotId::parse(row[8]) : std::optional<core::SpotId>();
+                    const bool idFails = fails(row, [&] {
+                        const auto& v = test.spotId();
+                        check(v == expected, "spotId");
+                    });
+                    check(idFails == !expected, "spotId fails exactly when it is not a number", wide ? row[8] : "");
+                    const bool idsFail = fails(row, [&] {
+                        const core::SpotGeneIds ids = test.spotGeneIds();
+                        check(ids.spotId == expected && ids.genBankAcc == row[0] && ids.cloneId == row[5],
+                              "spotGeneIds");
+                    });
+                    check(idsFail == idFails, "spotGeneIds fails exactly when spotId does");
+                    failed = idFails && !wide;
+                    break;
+                }
+                case 5:
+                    failed = fails(row, [&] {
+                        const auto v = test.pVal();
+                        check(sameReal(v, core::toNum<double>(row[9])), "pVal");
+                    });
+                    break;
+                case 6:
+                    failed = fails(row, [&] {
+                        const auto v = test.tVal();
+                        check(sameReal(v, core::toNum<double>(row[10])), "tVal");
+                    });
+                    break;
+                case 7:
+                    failed = fails(row, [&] {
+                        const auto v = test.meanAllInts();
+                        check(sameReal(v, core::toNum<double>(row[12])), "meanAllInts");
+                    });
+                    break;
+                case 8:
+                    failed = fails(row, [&] {
+                        const auto first = test.badFlagsGrp1();
+                        const auto second = test.badFlagsGrp2();
+                        check(
+                            first == core::toNum<std::int32_t>(row[13]) && second == core::toNum<std::int32_t>(row[14]),
+                            "badFlags");
+                    });
+                    break;
+                case 9:
+                    failed = fails(row, [&] {
+                        const auto first = test.meanGrp1();
+                        const auto second = test.meanGrp2();
+                        check(sameReal(first, core::toNum<double>(row[15])) &&
+                                  sameReal(second, core::toNum<double>(row[16])),
+                              "group means");
+                    });
+                    break;
+                case 10:
+                case 11: {
+                    const std::size_t column = field == 10 ? 17 : 18;
+                    const std::optional<std::int32_t> expected =
+                        wide ? core::toNum<std::int32_t>(row[column]) : std::nullopt;
+                    const bool countFails = fails(row, [&] {
+                        const std::int32_t v = field == 10 ? test.countGrp1() : test.countGrp2();
+                        check(v == expected, "count");
+                    });
+                    check(countFails == !expected, "a count fails exactly when it is not an integer");
+                    failed = countFails && !wide;
+                    break;
+                }
             }
             check(failed == !wide, "an accessor fails on width exactly when the row is not 19 cells");
         }
@@ -202,8 +234,12 @@ void readAsMapping(const std::string& path, std::string_view content) {
             if (row[c].empty()) continue;
             ++entries;
             refSeqKeys.emplace(row[0], heading[c]);
-            const core::SpotGeneIds ids{core::SpotId(0), core::Platform(std::string(heading[c])), "",
-                                        core::MfrGeneId(std::string(row[c])), "", ""};
+            const core::SpotGeneIds ids{core::SpotId(0),
+                                        core::Platform(std::string(heading[c])),
+                                        "",
+                                        core::MfrGeneId(std::string(row[c])),
+                                        "",
+                                        ""};
             const std::vector<core::RefSeq>& refSeqs = core::refSeqsWith(byMfr, ids);
             check(!refSeqs.empty(), "every entry can be looked up", row[c]);
         }
@@ -217,8 +253,12 @@ void readAsMapping(const std::string& path, std::string_view content) {
         const core::Row row = table.row(r);
         for (std::size_t c = std::min(row.size(), heading.size()); c-- > 1;) {
             if (row[c].empty()) continue;
-            const core::SpotGeneIds ids{core::SpotId(0), core::Platform(std::string(heading[c])), "",
-                                        core::MfrGeneId(std::string(row[c])), "", ""};
+            const core::SpotGeneIds ids{core::SpotId(0),
+                                        core::Platform(std::string(heading[c])),
+                                        "",
+                                        core::MfrGeneId(std::string(row[c])),
+                                        "",
+                                        ""};
             check(core::refSeqsWith(byMfr, ids).front().text() == row[0], "the last row comes first", row[0]);
             return;
         }

@@ -26,9 +26,7 @@ bool isSpace(char ch) {
     return (code >= 9 && code <= 13) || code == 32 || code == 160;
 }
 
-bool sameReal(double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameReal(double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Significant digits and decimal exponent e of a rendering read as
 // 0.d1...dn * 10^e ("1.0e7" is 1 digit, e = 8; "0.5" is 1 digit, e = 0).
@@ -137,8 +135,8 @@ void checkCell(std::string_view cell) {
     const bool spaceAtEnd = !cell.empty() && isSpace(cell.back());
     check(real ? wrapped && sameReal(*wrapped, *real) : !wrapped || spaceAtEnd, "parentheses keep the value", cell);
     const std::optional<double> negated = core::toNum<double>("-" + text);
-    check(negated.has_value() == real.has_value() && (!real || sameReal(*negated, -*real)),
-          "a minus sign negates", cell);
+    check(negated.has_value() == real.has_value() && (!real || sameReal(*negated, -*real)), "a minus sign negates",
+          cell);
 }
 
 }  // namespace

@@ -17,191 +17,196 @@ namespace graphmatch::kit {
 namespace {
 
 std::optional<std::string> insertAll(ARGEdit& edit, const std::vector<std::pair<int, int>>& edges) {
-  try {
-    for (const auto& [from, to] : edges) edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0);
-  } catch (const GraphError& e) {
-    return e.what();
-  }
-  return std::nullopt;
+    try {
+        for (const auto& [from, to] : edges) edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0);
+    } catch (const GraphError& e) {
+        return e.what();
+    }
+    return std::nullopt;
 }
 
 ARGEdit withNodes(std::size_t n) {
-  ARGEdit edit;
-  for (std::size_t i = 0; i < n; ++i) edit.InsertNode(i);
-  return edit;
+    ARGEdit edit;
+    for (std::size_t i = 0; i < n; ++i) edit.InsertNode(i);
+    return edit;
 }
 
 TEST(ARGEdit, InsertEdgeChecksFromNodeAndRepeatedPairs) {
-  struct Case {
-    const char* name;
-    std::size_t nodes;
-    std::vector<std::pair<int, int>> edges;
-    std::optional<std::string> error;
-  };
-  const Case cases[] = {
-      {"unknown from-node", 2, {{0, 1}, {2, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 2"},
-      {"from-node 65535", 1, {{65535, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 65535"},
-      {"no nodes at all", 0, {{0, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 0"},
-      {"same edge twice", 3, {{0, 1}, {1, 2}, {0, 1}}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
-      {"loop twice", 2, {{1, 1}, {1, 1}}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
-      {"reverse edge is new", 2, {{0, 1}, {1, 0}}, std::nullopt},
-      {"to-node is not checked", 1, {{0, 7}}, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    ARGEdit edit = withNodes(c.nodes);
-    EXPECT_EQ(insertAll(edit, c.edges), c.error) << c.name;
-  }
+    struct Case {
+        const char* name;
+        std::size_t nodes;
+        std::vector<std::pair<int, int>> edges;
+        std::optional<std::string> error;
+    };
+    const Case cases[] = {
+        {"unknown from-node", 2, {{0, 1}, {2, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 2"},
+        {"from-node 65535", 1, {{65535, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 65535"},
+        {"no nodes at all", 0, {{0, 0}}, "Bad param 1 in ARGEdit::InsertEdge: 0"},
+        {"same edge twice", 3, {{0, 1}, {1, 2}, {0, 1}}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
+        {"loop twice", 2, {{1, 1}, {1, 1}}, "Bad param 2 in ARGEdit::InsertEdge: 1"},
+        {"reverse edge is new", 2, {{0, 1}, {1, 0}}, std::nullopt},
+        {"to-node is not checked", 1, {{0, 7}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ARGEdit edit = withNodes(c.nodes);
+        EXPECT_EQ(insertAll(edit, c.edges), c.error) << c.name;
+    }
 }
 
 // Enough edges from one node to make the pair set grow several times, then the same
 // editor reused: every repeat must be caught and nothing may survive clear().
 TEST(ARGEdit, RepeatsFoundAcrossGrowthAndReuse) {
-  ARGEdit edit = withNodes(300);
-  for (int round = 0; round < 2; ++round) {
-    for (int from = 0; from < 300; from += 7) {
-      for (int to = 0; to < 300; ++to) edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0);
+    ARGEdit edit = withNodes(300);
+    for (int round = 0; round < 2; ++round) {
+        for (int from = 0; from < 300; from += 7) {
+            for (int to = 0; to < 300; ++to) edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0);
+        }
+        for (int from = 0; from < 300; from += 7) {
+            for (int to = 0; to < 300; to += 13) {
+                EXPECT_THROW(edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0), GraphError);
+            }
+        }
+        edit.clear();
+        for (int i = 0; i < 300; ++i) edit.InsertNode(0);
     }
-    for (int from = 0; from < 300; from += 7) {
-      for (int to = 0; to < 300; to += 13) {
-        EXPECT_THROW(edit.InsertEdge(static_cast<NodeId>(from), static_cast<NodeId>(to), 0), GraphError);
-      }
-    }
-    edit.clear();
-    for (int i = 0; i < 300; ++i) edit.InsertNode(0);
-  }
 }
 
 TEST(ARGEdit, HoldsAtMost65535Nodes) {
-  ARGEdit edit = withNodes(kMaxNodes);
-  EXPECT_EQ(edit.nodeCount(), 65535u);
-  EXPECT_NO_THROW(edit.InsertEdge(65534, 0, 0));
-  EXPECT_THROW(edit.InsertNode(0), GraphError);
+    ARGEdit edit = withNodes(kMaxNodes);
+    EXPECT_EQ(edit.nodeCount(), 65535u);
+    EXPECT_NO_THROW(edit.InsertEdge(65534, 0, 0));
+    EXPECT_THROW(edit.InsertNode(0), GraphError);
 }
 
 TEST(Graph, KeepsNumbersAttributesAndEdgeOrder) {
-  ARGEdit edit = withNodes(3);
-  ASSERT_EQ(insertAll(edit, {{2, 0}, {0, 1}, {2, 1}, {1, 1}}), std::nullopt);
-  const Graph g(edit);
-  ASSERT_EQ(g.nodeCount(), 3u);
-  ASSERT_EQ(g.edgeCount(), 4u);
-  EXPECT_EQ(g.nodeAttr(2), 2u);
-  EXPECT_EQ(g.outDegree(2), 2u);
-  EXPECT_EQ(g.outNode(g.outBegin(2)), 0);
-  EXPECT_EQ(g.outNode(g.outBegin(2) + 1), 1);
-  EXPECT_EQ(g.inDegree(1), 3u);
-  EXPECT_EQ(g.inDegree(2), 0u);
-  EXPECT_NE(g.findEdge(1, 1), kNoEdge);
-  EXPECT_EQ(g.findEdge(1, 0), kNoEdge);
+    ARGEdit edit = withNodes(3);
+    ASSERT_EQ(insertAll(edit, {{2, 0}, {0, 1}, {2, 1}, {1, 1}}), std::nullopt);
+    const Graph g(edit);
+    ASSERT_EQ(g.nodeCount(), 3u);
+    ASSERT_EQ(g.edgeCount(), 4u);
+    EXPECT_EQ(g.nodeAttr(2), 2u);
+    EXPECT_EQ(g.outDegree(2), 2u);
+    EXPECT_EQ(g.outNode(g.outBegin(2)), 0);
+    EXPECT_EQ(g.outNode(g.outBegin(2) + 1), 1);
+    EXPECT_EQ(g.inDegree(1), 3u);
+    EXPECT_EQ(g.inDegree(2), 0u);
+    EXPECT_NE(g.findEdge(1, 1), kNoEdge);
+    EXPECT_EQ(g.findEdge(1, 0), kNoEdge);
 }
 
 TEST(Graph, RefusesEdgeToMissingNode) {
-  ARGEdit edit = withNodes(1);
-  edit.InsertEdge(0, 4, 0);
-  Graph g;
-  try {
-    g.assign(edit);
-    FAIL() << "dangling edge accepted";
-  } catch (const GraphError& e) {
-    EXPECT_STREQ(e.what(), "Bad edge in ARGEdit: node 4 does not exist");
-  }
-  EXPECT_EQ(g.nodeCount(), 0u);
+    ARGEdit edit = withNodes(1);
+    edit.InsertEdge(0, 4, 0);
+    Graph g;
+    try {
+        g.assign(edit);
+        FAIL() << "dangling edge accepted";
+    } catch (const GraphError& e) {
+        EXPECT_STREQ(e.what(), "Bad edge in ARGEdit: node 4 does not exist");
+    }
+    EXPECT_EQ(g.nodeCount(), 0u);
 }
 
 // Counts what it releases and when it is destroyed.
 struct Tally {
-  std::vector<Attr> released;
-  int destroyed = 0;
+    std::vector<Attr> released;
+    int destroyed = 0;
 };
 
 class CountingReleaser final : public AttrReleaser {
 public:
-  explicit CountingReleaser(Tally& t) : tally_(t) {}
-  ~CountingReleaser() override { ++tally_.destroyed; }
-  void release(std::span<const Attr> attrs) override { tally_.released.insert(tally_.released.end(), attrs.begin(), attrs.end()); }
+    explicit CountingReleaser(Tally& t) : tally_(t) {}
+    ~CountingReleaser() override { ++tally_.destroyed; }
+    void release(std::span<const Attr> attrs) override {
+        tally_.released.insert(tally_.released.end(), attrs.begin(), attrs.end());
+    }
 
 private:
-  Tally& tally_;
+    Tally& tally_;
 };
 
 TEST(Graph, ReleasesEachAttributeOnceAndOwnsItsPolicies) {
-  Tally nodes, edges, replaced;
-  {
-    ARGEdit edit;
-    edit.InsertNode(10);
-    edit.InsertNode(11);
-    edit.InsertEdge(0, 1, 20);
-    edit.InsertEdge(1, 0, 21);
-    Graph g(edit);
-    g.setNodeReleaser(std::make_unique<CountingReleaser>(replaced));
-    g.setNodeReleaser(std::make_unique<CountingReleaser>(nodes));
-    EXPECT_EQ(replaced.destroyed, 1);
-    g.setEdgeReleaser(std::make_unique<CountingReleaser>(edges));
+    Tally nodes, edges, replaced;
+    {
+        ARGEdit edit;
+        edit.InsertNode(10);
+        edit.InsertNode(11);
+        edit.InsertEdge(0, 1, 20);
+        edit.InsertEdge(1, 0, 21);
+        Graph g(edit);
+        g.setNodeReleaser(std::make_unique<CountingReleaser>(replaced));
+        g.setNodeReleaser(std::make_unique<CountingReleaser>(nodes));
+        EXPECT_EQ(replaced.destroyed, 1);
+        g.setEdgeReleaser(std::make_unique<CountingReleaser>(edges));
 
-    ARGEdit next;
-    next.InsertNode(12);
-    g.assign(next);  // lets go of the first graph's attributes
-    EXPECT_EQ(nodes.released, (std::vector<Attr>{10, 11}));
+        ARGEdit next;
+        next.InsertNode(12);
+        g.assign(next);  // lets go of the first graph's attributes
+        EXPECT_EQ(nodes.released, (std::vector<Attr>{10, 11}));
+        EXPECT_EQ(edges.released.size(), 2u);
+        EXPECT_EQ(nodes.destroyed, 0);
+    }
+    EXPECT_EQ(nodes.released, (std::vector<Attr>{10, 11, 12}));
     EXPECT_EQ(edges.released.size(), 2u);
-    EXPECT_EQ(nodes.destroyed, 0);
-  }
-  EXPECT_EQ(nodes.released, (std::vector<Attr>{10, 11, 12}));
-  EXPECT_EQ(edges.released.size(), 2u);
-  EXPECT_TRUE(replaced.released.empty());
-  EXPECT_EQ(nodes.destroyed, 1);
-  EXPECT_EQ(edges.destroyed, 1);
+    EXPECT_TRUE(replaced.released.empty());
+    EXPECT_EQ(nodes.destroyed, 1);
+    EXPECT_EQ(edges.destroyed, 1);
 }
 
 // n nodes (attribute 0) with both directions of the given bonds.
 ARGEdit bonds(std::size_t n, const std::vector<std::pair<int, int>>& list) {
-  ARGEdit edit;
-  for (std::size_t i = 0; i < n; ++i) edit.InsertNode(0);
-  for (const auto& [a, b] : list) {
-    edit.InsertEdge(static_cast<NodeId>(a), static_cast<NodeId>(b), 0);
-    edit.InsertEdge(static_cast<NodeId>(b), static_cast<NodeId>(a), 0);
-  }
-  return edit;
+    ARGEdit edit;
+    for (std::size_t i = 0; i < n; ++i) edit.InsertNode(0);
+    for (const auto& [a, b] : list) {
+        edit.InsertEdge(static_cast<NodeId>(a), static_cast<NodeId>(b), 0);
+        edit.InsertEdge(static_cast<NodeId>(b), static_cast<NodeId>(a), 0);
+    }
+    return edit;
 }
 
 struct Visits {
-  int calls = 0;
-  int lastCount = -1;
-  bool stop = false;
+    int calls = 0;
+    int lastCount = -1;
+    bool stop = false;
 };
 
 bool record(int count, const NodeId[], const NodeId[], void* usr) {
-  auto& v = *static_cast<Visits*>(usr);
-  ++v.calls;
-  v.lastCount = count;
-  return v.stop;
+    auto& v = *static_cast<Visits*>(usr);
+    ++v.calls;
+    v.lastCount = count;
+    return v.stop;
 }
 
 TEST(MonoSearch, VisitsEveryMapUntilTheVisitorStops) {
-  struct Case {
-    const char* name;
-    ARGEdit query, target;
-    bool stop;
-    int calls;
-    bool stopped;
-  };
-  Case cases[] = {
-      {"triangle onto triangle, all maps", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}), false, 6, false},
-      {"triangle onto triangle, first map", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}), true, 1, true},
-      {"path into triangle (not induced)", bonds(3, {{0, 1}, {1, 2}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}), false, 6, false},
-      {"triangle into path", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(4, {{0, 1}, {1, 2}, {2, 3}}), false, 0, false},
-      {"empty query", bonds(0, {}), bonds(0, {}), true, 1, true},
-      {"more nodes than the target", bonds(3, {}), bonds(2, {}), false, 0, false},
-  };
-  for (const Case& c : cases) {
-    const Graph query(c.query), target(c.target);
-    MonoSearch search(query);
-    Visits v;
-    v.stop = c.stop;
-    EXPECT_EQ(search.run(target, record, &v), c.stopped) << c.name;
-    EXPECT_EQ(v.calls, c.calls) << c.name;
-    if (v.calls > 0) {
-      EXPECT_EQ(v.lastCount, static_cast<int>(c.query.nodeCount())) << c.name;
+    struct Case {
+        const char* name;
+        ARGEdit query, target;
+        bool stop;
+        int calls;
+        bool stopped;
+    };
+    Case cases[] = {
+        {"triangle onto triangle, all maps", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}),
+         false, 6, false},
+        {"triangle onto triangle, first map", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}),
+         true, 1, true},
+        {"path into triangle (not induced)", bonds(3, {{0, 1}, {1, 2}}), bonds(3, {{0, 1}, {1, 2}, {2, 0}}), false, 6,
+         false},
+        {"triangle into path", bonds(3, {{0, 1}, {1, 2}, {2, 0}}), bonds(4, {{0, 1}, {1, 2}, {2, 3}}), false, 0, false},
+        {"empty query", bonds(0, {}), bonds(0, {}), true, 1, true},
+        {"more nodes than the target", bonds(3, {}), bonds(2, {}), false, 0, false},
+    };
+    for (const Case& c : cases) {
+        const Graph query(c.query), target(c.target);
+        MonoSearch search(query);
+        Visits v;
+        v.stop = c.stop;
+        EXPECT_EQ(search.run(target, record, &v), c.stopped) << c.name;
+        EXPECT_EQ(v.calls, c.calls) << c.name;
+        if (v.calls > 0) {
+            EXPECT_EQ(v.lastCount, static_cast<int>(c.query.nodeCount())) << c.name;
+        }
     }
-  }
 }
 
 }  // namespace

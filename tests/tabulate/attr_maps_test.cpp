@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <utility>
 
 #include "core/failure.hpp"
@@ -108,20 +108,17 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
         bool negative;
     };
     const Case cases[] = {
-        {"B_vs_A", "5.0", "3.0", 2.0, false},
-        {"A_vs_B", "3.0", "5.0", 2.0, false},
-        {"A_vs_B", "5.0", "3.0", -2.0, true},
-        {"B_vs_A", "2.5", "2.5", 0.0, false},
+        {"B_vs_A", "5.0", "3.0", 2.0, false},       {"A_vs_B", "3.0", "5.0", 2.0, false},
+        {"A_vs_B", "5.0", "3.0", -2.0, true},       {"B_vs_A", "2.5", "2.5", 0.0, false},
         {"A_vs_B", "2.5", "2.5", 0.0, true},  // negative zero
-        {"A_vs_B", "1", "NA", std::nullopt, false},
-        {"B_vs_A", "", "1", std::nullopt, false},
+        {"A_vs_B", "1", "NA", std::nullopt, false}, {"B_vs_A", "", "1", std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + c.mean1 + " " + c.mean2);
         ScratchDir dir;
         writeMapping(dir);
-        dir.write("tree/P1_x/n/" + c.file, {kHeader, ResultRow{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1,
-                                                         .mean2 = c.mean2}.text()});
+        dir.write("tree/P1_x/n/" + c.file,
+                  {kHeader, ResultRow{.mfr = "g1", .pVal = "0.001", .mean1 = c.mean1, .mean2 = c.mean2}.text()});
         const Group g(dir);
         const std::optional<SPTAttrs> pair = g.spt("R1", {"B", "A"});
         ASSERT_TRUE(pair);
@@ -144,8 +141,11 @@ TEST(ReadTestAttrMaps, OrientsTheDifferenceToTheCanonicalPair) {
 TEST(ReadTestAttrMaps, FilesEachSampleFromItsOwnGroupColumns) {
     ScratchDir dir;
     writeMapping(dir);
-    dir.write("tree/P1_x/n/B_vs_A", {kHeader, ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4",
-                                                  .count2 = "0", .flags1 = "1", .flags2 = "NA"}.text()});
+    dir.write(
+        "tree/P1_x/n/B_vs_A",
+        {kHeader,
+         ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "3", .count1 = "4", .count2 = "0", .flags1 = "1", .flags2 = "NA"}
+             .text()});
     const Group g(dir);
     const std::optional<STAttrs> a = g.st("R1", "A");
     const std::optional<STAttrs> b = g.st("R1", "B");
@@ -169,8 +169,8 @@ TEST(ReadTestAttrMaps, RowNearestTheTopOfAFileWins) {
     dir.write("mapping.tsv", {"RefSeq\tP1", "R1\tg1", "R1\tg5"});
     // g1 and g5 both stand for R1; the top row is g5.
     dir.write("tree/P1_x/n/A_vs_B", {kHeader, ResultRow{.mfr = "g5", .spot = "3", .mean1 = "9"}.text(),
-                                      ResultRow{.mfr = "g1", .spot = "1", .mean1 = "1"}.text(),
-                                      ResultRow{.mfr = "g1", .spot = "2", .mean1 = "2"}.text()});
+                                     ResultRow{.mfr = "g1", .spot = "1", .mean1 = "1"}.text(),
+                                     ResultRow{.mfr = "g1", .spot = "2", .mean1 = "2"}.text()});
     const Group g(dir);
     EXPECT_EQ(g.mfr("R1")->text(), "g5");
     EXPECT_EQ(g.st("R1", "A")->taGrpMean, 9.0);
@@ -181,9 +181,10 @@ TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
     writeMapping(dir);
     // Catalogue order: A_vs_B, A_vs_C, B_vs_A.
     dir.write("tree/P1_x/n/A_vs_B", {kHeader, ResultRow{.mfr = "g1", .pVal = "0.1", .mean1 = "1", .mean2 = "2"}.text(),
-                                      ResultRow{.mfr = "g2", .pVal = "0.2", .mean1 = "3", .mean2 = "4"}.text()});
+                                     ResultRow{.mfr = "g2", .pVal = "0.2", .mean1 = "3", .mean2 = "4"}.text()});
     dir.write("tree/P1_x/n/A_vs_C", {kHeader, ResultRow{.mfr = "g1", .mean1 = "10", .mean2 = "20"}.text()});
-    dir.write("tree/P1_x/n/B_vs_A", {kHeader, ResultRow{.mfr = "g2", .pVal = "0.3", .mean1 = "7", .mean2 = "5"}.text()});
+    dir.write("tree/P1_x/n/B_vs_A",
+              {kHeader, ResultRow{.mfr = "g2", .pVal = "0.3", .mean1 = "7", .mean2 = "5"}.text()});
     const Group g(dir);
     EXPECT_EQ(g.st("R1", "A")->taGrpMean, 10.0);  // from A_vs_C
     EXPECT_EQ(g.st("R1", "B")->taGrpMean, 2.0);   // only A_vs_B has B for R1
@@ -198,8 +199,11 @@ TEST(ReadTestAttrMaps, LaterComparisonOverwritesWhereItHasARow) {
 TEST(ReadTestAttrMaps, SampleComparedWithItselfKeepsGroupOne) {
     ScratchDir dir;
     writeMapping(dir);
-    dir.write("tree/P1_x/n/X_vs_X", {kHeader, ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "6", .count1 = "3",
-                                                  .count2 = "4", .flags1 = "1", .flags2 = "2"}.text()});
+    dir.write(
+        "tree/P1_x/n/X_vs_X",
+        {kHeader,
+         ResultRow{.mfr = "g1", .mean1 = "5", .mean2 = "6", .count1 = "3", .count2 = "4", .flags1 = "1", .flags2 = "2"}
+             .text()});
     const Group g(dir);
     ASSERT_TRUE(g.layout.columnPairs.empty());
     const std::optional<STAttrs> x = g.st("R1", "X");

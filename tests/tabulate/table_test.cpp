@@ -20,9 +20,8 @@ std::string heading(const Layout& layout) {
 }
 
 std::string rows(const Layout& layout, const TestAttrMaps& maps) {
-    return captured([&](core::Writer& out) {
-        writeOutput(out, layout, core::Exp("P1_siteA"), core::NormMethod("norm"), maps);
-    });
+    return captured(
+        [&](core::Writer& out) { writeOutput(out, layout, core::Exp("P1_siteA"), core::NormMethod("norm"), maps); });
 }
 
 // Empty maps shaped for `layout`, able to hold every sample and pair.
@@ -32,7 +31,9 @@ TestAttrMaps emptyMaps(const Layout& layout) {
     for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = i;
     const std::size_t rowCount = layout.rowRefSeqs.size();
     return {std::vector<const core::MfrGeneId*>(rowCount),
-            Grid<STAttrs>(rowCount, samples.size(), samples), Grid<SPTAttrs>(rowCount, pairs.size(), pairs), {}};
+            Grid<STAttrs>(rowCount, samples.size(), samples),
+            Grid<SPTAttrs>(rowCount, pairs.size(), pairs),
+            {}};
 }
 
 TEST(WriteColumnNames, SampleAndPairCells) {
@@ -68,8 +69,7 @@ TEST(WriteOutput, AbsentValuesAndEntriesAreEmptyCells) {
 TEST(WriteOutput, ColumnsAGroupNeverFillsStayEmpty) {
     // The group fills only sample C and the pair (C, B); its maps hold no room for the rest.
     const Layout layout{{"A", "B", "C"}, {{"B", "A"}, {"C", "A"}, {"C", "B"}}, {core::RefSeq("R1")}};
-    TestAttrMaps maps{std::vector<const core::MfrGeneId*>(1), Grid<STAttrs>(1, 3, {2}),
-                      Grid<SPTAttrs>(1, 3, {2}), {}};
+    TestAttrMaps maps{std::vector<const core::MfrGeneId*>(1), Grid<STAttrs>(1, 3, {2}), Grid<SPTAttrs>(1, 3, {2}), {}};
     maps.refSeqMfrGeneIds[0] = &kG1;
     maps.refSeqSTAttrs.store(0, 2, {8.0, 5, 0});
     maps.refSeqSPTAttrs.store(0, 2, {1.75, 0.02});
@@ -91,12 +91,12 @@ TEST(WriteOutput, WideTableKeepsItsShape) {
     for (std::size_t row : {0, 2}) {
         maps.refSeqMfrGeneIds[row] = &kG1;
         for (std::size_t x = 0; x < 20; ++x) {
-            maps.refSeqSTAttrs.store(row, x, {-std::numeric_limits<double>::denorm_min(),
-                                              std::numeric_limits<std::int32_t>::min(), 0});
+            maps.refSeqSTAttrs.store(
+                row, x, {-std::numeric_limits<double>::denorm_min(), std::numeric_limits<std::int32_t>::min(), 0});
         }
         for (std::size_t p = 0; p < layout.columnPairs.size(); p += 2) {
-            maps.refSeqSPTAttrs.store(row, p, {std::numeric_limits<double>::quiet_NaN(),
-                                               std::numeric_limits<double>::infinity()});
+            maps.refSeqSPTAttrs.store(
+                row, p, {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()});
         }
     }
     std::istringstream lines(rows(layout, maps));
