@@ -120,6 +120,7 @@ struct MoleculeArrays {
     std::span<const kit::Attr> atomCodes;
     std::span<const std::uint32_t> degrees;  // per atom: the bonds it has
     std::span<const kit::Attr> bondCodes;
+    std::span<const kit::NodeId> ends;  // bond k joins ends[2k] and ends[2k + 1]
 
     std::size_t nodeCount() const { return atomCodes.size(); }
 };
@@ -137,7 +138,7 @@ public:
               Text<Char> types);
 
     // The molecule last read (when read was true).
-    MoleculeArrays molecule() const { return {atomCodes_, degrees_, bondCodes_}; }
+    MoleculeArrays molecule() const { return {atomCodes_, degrees_, bondCodes_, ends_}; }
     void buildGraph(kit::Graph& graph) const { graph.assignBothWays(atomCodes_, ends_, bondCodes_); }
 
 private:

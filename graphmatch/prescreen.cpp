@@ -16,12 +16,13 @@ std::uint32_t outDegree(const kit::Graph& m, std::size_t i) { return m.outDegree
 std::uint8_t atomCode(const MoleculeArrays& m, std::size_t i) { return codeOf(m.atomCodes[i]); }
 std::uint32_t outDegree(const MoleculeArrays& m, std::size_t i) { return m.degrees[i]; }
 
-// Calls visit(index, code) once per bond: on its edge from the lower to the higher atom.
+// Calls visit(index, atom, atom, code) once per bond: on its edge from the lower to the
+// higher atom.
 template <class Visit>
 void forEachBond(const kit::ARGEdit& m, Visit visit) {
     const std::span<const kit::Edge> edges = m.edges();
     for (std::size_t e = 0; e < edges.size(); ++e) {
-        if (edges[e].to > edges[e].from) visit(e, codeOf(edges[e].attr));
+        if (edges[e].to > edges[e].from) visit(e, edges[e].from, edges[e].to, codeOf(edges[e].attr));
     }
 }
 
@@ -30,25 +31,26 @@ void forEachBond(const kit::Graph& m, Visit visit) {
     for (std::size_t n = 0; n < m.nodeCount(); ++n) {
         const auto from = static_cast<kit::NodeId>(n);
         for (std::uint32_t s = m.outBegin(from), end = s + m.outDegree(from); s != end; ++s) {
-            if (m.outNode(s) > from) visit(s, codeOf(m.outAttr(s)));
+            if (m.outNode(s) > from) visit(s, from, m.outNode(s), codeOf(m.outAttr(s)));
         }
     }
 }
 
 template <class Visit>
 void forEachBond(const MoleculeArrays& m, Visit visit) {
-    for (std::size_t k = 0; k < m.bondCodes.size(); ++k) visit(k, codeOf(m.bondCodes[k]));
+    for (std::size_t k = 0; k < m.bondCodes.size(); ++k)
+        visit(k, m.ends[2 * k], m.ends[2 * k + 1], codeOf(m.bondCodes[k]));
 }
 
 }  // namespace
 
-void Prescreen::Needs::add(std::uint8_t code) {
+void Prescreen::Needs::add(std::size_t key) {
     if (least.empty()) least.push_back(0);
-    if (slotOf[code] == 0) {
-        slotOf[code] = static_cast<std::uint8_t>(least.size());  // at most 255 codes: slots 1..255 fit
+    if (slotOf[key] == 0) {
+        slotOf[key] = static_cast<std::uint16_t>(least.size());  // at most kMaxBondKeys keys: the slots fit
         least.push_back(0);
     }
-    ++least[slotOf[code]];
+    ++least[slotOf[key]];
     tally.assign(2 * least.size(), 0);
 }
 
@@ -69,8 +71,16 @@ void Prescreen::init(const Molecule& query) {
         if (degree >= degreeLeast_.size()) degreeLeast_.resize(degree + 1, 0);
         for (std::uint32_t d = 1; d <= degree; ++d) ++degreeLeast_[d];
     }
-    forEachBond(query, [&](std::size_t, std::uint8_t code) { bondCodes_.add(code); });
+    forEachBond(query, [&](std::size_t, kit::NodeId, kit::NodeId, std::uint8_t code) { bondCodes_.add(code); });
     degreeTally_.assign(2 * degreeLeast_.size(), 0);
+    atomSlots_ = atomCodes_.least.size();
+    bondSlots_ = bondCodes_.least.size();
+    if (bondSlots_ > 1 && atomSlots_ * atomSlots_ * bondSlots_ <= kMaxBondKeys) {
+        bonds_ = Needs(atomSlots_ * atomSlots_ * bondSlots_);
+        forEachBond(query, [&](std::size_t, kit::NodeId a, kit::NodeId b, std::uint8_t code) {
+            bonds_.add(bondKey(atomCodes_.slotOf[atomCode(query, a)], atomCodes_.slotOf[atomCode(query, b)], code));
+        });
+    }
 }
 
 template <class Molecule>
@@ -100,13 +110,26 @@ bool Prescreen::screen(const Molecule& target) {
         if (atLeast < degreeLeast_[d]) return false;
     }
 
-    if (bondCodes_.least.size() <= 1) return true;
-    bondCodes_.clearTally();
-    std::uint32_t* const bondTally = bondCodes_.tally.data();
-    const std::size_t bondStride = bondCodes_.least.size();
-    forEachBond(target,
-                [&](std::size_t i, std::uint8_t code) { ++bondTally[(i & 1) * bondStride + bondCodes_.slotOf[code]]; });
-    return bondCodes_.met();
+    if (bondSlots_ <= 1) return true;
+    if (bonds_.least.empty()) {
+        bondCodes_.clearTally();
+        std::uint32_t* const bondTally = bondCodes_.tally.data();
+        forEachBond(target, [&](std::size_t i, kit::NodeId, kit::NodeId, std::uint8_t code) {
+            ++bondTally[(i & 1) * bondSlots_ + bondCodes_.slotOf[code]];
+        });
+        return bondCodes_.met();
+    }
+    // Bonds by their codes and their atoms': each class at least as large as the query's
+    // (which also gives every bond code at least as many bonds).
+    bonds_.clearTally();
+    std::uint32_t* const bondTally = bonds_.tally.data();
+    const std::size_t bondStride = bonds_.least.size();
+    const std::uint16_t* const atomSlot = atomCodes_.slotOf.data();
+    forEachBond(target, [&](std::size_t i, kit::NodeId a, kit::NodeId b, std::uint8_t code) {
+        const std::size_t key = bondKey(atomSlot[atomCode(target, a)], atomSlot[atomCode(target, b)], code);
+        ++bondTally[(i & 1) * bondStride + bonds_.slotOf[key]];
+    });
+    return bonds_.met();
 }
 
 Prescreen::Prescreen(const kit::ARGEdit& query) { init(query); }

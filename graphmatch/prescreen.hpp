@@ -1,12 +1,12 @@
 // A cheap test run before each search that can only reject: a target that has fewer
-// atoms, fewer atoms of some code, fewer bonds of some type or fewer atoms of at least
-// some degree than the query cannot contain it. Made for molecules as BuildMolecule
+// atoms, fewer atoms of some code, fewer atoms of at least some degree, or fewer bonds
+// of some type between atoms of some two codes than the query cannot contain it. Made for molecules as BuildMolecule
 // makes them (every bond two edges, one each way, of the same code), and taken from
 // the editor, the compact graph or the reader's flat arrays alike, so that a target can
 // be screened before its compact graph is built.
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,15 +27,17 @@ public:
     bool mayContain(const MoleculeArrays& target);
 
 private:
-    // What the query needs of one kind (atom codes, bond codes): the codes it uses get
-    // tally slots 1, 2, ...; slot 0 gathers every other code, so a target is tallied in
-    // one pass with no clean-up.
+    // What the query needs of one kind (atom codes, bond codes, bonds by their codes and
+    // those of their atoms): the keys it uses get tally slots 1, 2, ...; slot 0 gathers
+    // every other key, so a target is tallied in one pass with no clean-up.
     struct Needs {
-        std::array<std::uint8_t, 256> slotOf{};
-        std::vector<std::uint32_t> least;  // per slot: how many the query has (slot 0: none)
-        std::vector<std::uint32_t> tally;  // per slot, twice (even and odd positions): scratch
+        explicit Needs(std::size_t keys) : slotOf(keys, 0) {}
 
-        void add(std::uint8_t code);
+        std::vector<std::uint16_t> slotOf;  // per key
+        std::vector<std::uint32_t> least;   // per slot: how many the query has (slot 0: none)
+        std::vector<std::uint32_t> tally;   // per slot, twice (even and odd positions): scratch
+
+        void add(std::size_t key);
         void clearTally() { std::fill(tally.begin(), tally.end(), 0); }
         bool met() const;
     };
@@ -45,9 +47,20 @@ private:
     template <class Molecule>
     bool screen(const Molecule& target);
 
+    // The key of a bond: its code's slot and the slots of its two atoms' codes, the lower first.
+    std::size_t bondKey(std::uint16_t atomSlot1, std::uint16_t atomSlot2, std::uint8_t code) const {
+        const std::size_t low = std::min(atomSlot1, atomSlot2), high = std::max(atomSlot1, atomSlot2);
+        return (low * atomSlots_ + high) * bondSlots_ + bondCodes_.slotOf[code];
+    }
+
     std::size_t atoms_ = 0;
-    Needs atomCodes_;
-    Needs bondCodes_;
+    Needs atomCodes_{256};
+    Needs bondCodes_{256};
+    // Bonds by their code and their atoms' codes, for a query whose codes give few enough
+    // such keys (else the bond codes alone are tallied).
+    static constexpr std::size_t kMaxBondKeys = 1 << 14;
+    std::size_t atomSlots_ = 0, bondSlots_ = 0;
+    Needs bonds_{0};
     std::vector<std::uint32_t> degreeLeast_{0};  // [d]: query atoms of out-degree >= d (d >= 1)
     std::vector<std::uint32_t> degreeTally_;     // [d], twice: target atoms of out-degree d (the top one: or more)
 };

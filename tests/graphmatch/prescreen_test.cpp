@@ -1,6 +1,7 @@
 // The prescreen rejects targets for each of its reasons, and only for them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "kit/argedit.hpp"
@@ -31,6 +32,18 @@ TEST(Prescreen, RejectsOnlyWhatCannotMatch) {
     };
     const Mol co{"6,8", "1", "2", "1", 1};
     const Mol star{"6,6,6,6", "1,1,1", "2,3,4", "1,1,1", 3};
+    // A chain of 100 atoms of as many codes, its bonds of two types.
+    std::string chain, bonds, bonds2, types, otherTypes;
+    for (int i = 1; i <= 100; ++i) {
+        chain += std::to_string(i) + ",";
+        if (i == 100) break;
+        bonds += std::to_string(i) + ",";
+        bonds2 += std::to_string(i + 1) + ",";
+        types += i % 2 ? "1," : "2,";
+        otherTypes += "1,";
+    }
+    const std::string_view wideChain = chain, wideBonds = bonds, wideBonds2 = bonds2, wideTypes = types,
+                           wideOtherTypes = otherTypes;
     const Case cases[] = {
         {"contains it", co, {"8,6,6", "1,2", "2,3", "1,1", 2}, true},
         {"fewer atoms", star, {"6,6,6", "1,2", "2,3", "1,1", 2}, false},
@@ -38,6 +51,20 @@ TEST(Prescreen, RejectsOnlyWhatCannotMatch) {
         {"no bond of a type", co, {"6,8", "1", "2", "2", 1}, false},
         {"too few bonds of a type", {"6,6,6", "1,2", "2,3", "2,2", 2}, {"6,6,6", "1,2", "2,3", "2,1", 2}, false},
         {"no atom of the degree", star, {"6,6,6,6", "1,2,3", "2,3,4", "1,1,1", 3}, false},
+        {"the bond type only between other codes", co, {"6,8,6", "1,1", "3,2", "1,2", 2}, false},
+        {"too few bonds of a type between two codes",
+         {"6,8,6", "1,3", "2,2", "1,1", 2},
+         {"6,8,6,6", "1,3,4", "2,4,1", "1,1,1", 3},
+         false},
+        {"the bond's atoms either way round", co, {"8,6", "1", "2", "1", 1}, true},
+        {"too many codes to tell bonds by their atoms: bond types alone",
+         {wideChain, wideBonds, wideBonds2, wideTypes, 99},
+         {wideChain, wideBonds, wideBonds2, wideTypes, 99},
+         true},
+        {"too many codes to tell bonds by their atoms, a bond type missing",
+         {wideChain, wideBonds, wideBonds2, wideTypes, 99},
+         {wideChain, wideBonds, wideBonds2, wideOtherTypes, 99},
+         false},
         {"codes, bonds and degrees suffice, shape does not",
          {"6,6,6", "1,2,3", "2,3,1", "1,1,1", 3},
          {"6,6,6,6", "1,2,3,4", "2,3,4,1", "1,1,1,1", 4},

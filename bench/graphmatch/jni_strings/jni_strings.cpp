@@ -10,13 +10,13 @@
 namespace {
 
 enum Way : jint {
-    kFetchOnly,         // GetObjectArrayElement alone
-    kLength,            // + GetStringLength
-    kRegion,            // + GetStringRegion (UTF-16 into a reused buffer)
-    kUtfRegion,         // GetStringLength + GetStringUTFRegion (modified UTF-8 into a reused buffer)
-    kUtfChars,          // GetStringUTFChars + ReleaseStringUTFChars (a copy the JVM allocates)
-    kChars,             // GetStringLength + GetStringChars + ReleaseStringChars
-    kCritical,          // GetStringLength + GetStringCritical + ReleaseStringCritical
+    kFetchOnly,  // GetObjectArrayElement alone
+    kLength,     // + GetStringLength
+    kRegion,     // + GetStringRegion (UTF-16 into a reused buffer)
+    kUtfRegion,  // GetStringLength + GetStringUTFRegion (modified UTF-8 into a reused buffer)
+    kUtfChars,   // GetStringUTFChars + ReleaseStringUTFChars (a copy the JVM allocates)
+    kChars,      // GetStringLength + GetStringChars + ReleaseStringChars
+    kCritical,   // GetStringLength + GetStringCritical + ReleaseStringCritical
     kWays
 };
 
@@ -77,8 +77,8 @@ std::uint64_t readOne(JNIEnv* env, jint way, jstring s, std::vector<jchar>& char
 
 extern "C" JNIEXPORT jint JNICALL Java_JniStrings_ways(JNIEnv*, jclass) { return kWays; }
 
-extern "C" JNIEXPORT jlong JNICALL Java_JniStrings_read(JNIEnv* env, jclass, jint way, jobjectArray a,
-                                                       jobjectArray b, jobjectArray c, jobjectArray d) {
+extern "C" JNIEXPORT jlong JNICALL Java_JniStrings_read(JNIEnv* env, jclass, jint way, jobjectArray a, jobjectArray b,
+                                                        jobjectArray c, jobjectArray d) {
     const jobjectArray lists[] = {a, b, c, d};
     const jsize n = env->GetArrayLength(a);
     std::vector<jchar> chars(256);
