@@ -36,6 +36,19 @@ void forEachBond(const kit::Graph& m, Visit visit) {
     }
 }
 
+// At least as many bonds as forEachBond visits.
+std::size_t bondBound(const kit::ARGEdit& m) { return m.edges().size(); }
+std::size_t bondBound(const kit::Graph& m) { return m.edgeCount(); }
+std::size_t bondBound(const MoleculeArrays& m) { return m.bondCodes.size(); }
+
+// Every lane of have at least as large as that of need, both of 7-bit lanes: with the top
+// bit of a lane set, subtracting cannot borrow from the next lane, and the top bit stays
+// exactly when the lane held enough.
+bool lanesMet(std::uint64_t have, std::uint64_t need) {
+    constexpr std::uint64_t kTops = 0x8080808080808080u;
+    return (((have | kTops) - need) & kTops) == kTops;
+}
+
 template <class Visit>
 void forEachBond(const MoleculeArrays& m, Visit visit) {
     for (std::size_t k = 0; k < m.bondCodes.size(); ++k)
@@ -81,6 +94,55 @@ void Prescreen::init(const Molecule& query) {
             bonds_.add(bondKey(atomCodes_.slotOf[atomCode(query, a)], atomCodes_.slotOf[atomCode(query, b)], code));
         });
     }
+    initPacked();
+}
+
+void Prescreen::initPacked() {
+    const Needs& bondNeeds = bonds_.least.empty() ? bondCodes_ : bonds_;
+    const auto slots = [](const Needs& needs) { return needs.least.empty() ? 0 : needs.least.size() - 1; };
+    if (slots(atomCodes_) > kLanes || degreeLeast_.size() - 1 > kLanes || slots(bondNeeds) > kLanes) return;
+    // The lane of slot s (s >= 1) is lane s - 1; slot 0 has none.
+    const auto lane = [](std::size_t s) { return s == 0 ? std::uint64_t{0} : std::uint64_t{1} << (8 * (s - 1)); };
+    const auto need = [&](const std::vector<std::uint32_t>& least, std::uint64_t& word) {
+        for (std::size_t s = 1; s < least.size(); ++s) {
+            if (least[s] > kPackedMax) return false;
+            word += least[s] * lane(s);
+        }
+        return true;
+    };
+    if (!need(atomCodes_.least, packed_.atomNeed) || !need(degreeLeast_, packed_.degreeNeed) ||
+        !need(bondNeeds.least, packed_.bondNeed)) {
+        return;
+    }
+    for (std::size_t code = 0; code < 256; ++code) packed_.atomAdd[code] = lane(atomCodes_.slotOf[code]);
+    packed_.degreeAdd.assign(degreeLeast_.size(), 0);
+    for (std::size_t d = 1; d < degreeLeast_.size(); ++d) packed_.degreeAdd[d] = packed_.degreeAdd[d - 1] + lane(d);
+    packed_.bondAdd.resize(bondNeeds.slotOf.size());
+    for (std::size_t key = 0; key < bondNeeds.slotOf.size(); ++key) packed_.bondAdd[key] = lane(bondNeeds.slotOf[key]);
+    packed_.usable = true;
+}
+
+template <class Molecule>
+bool Prescreen::screenPacked(const Molecule& target) const {
+    const auto top = static_cast<std::uint32_t>(degreeLeast_.size() - 1);
+    std::uint64_t atoms = 0, degrees = 0;
+    for (std::size_t i = 0; i < target.nodeCount(); ++i) {
+        atoms += packed_.atomAdd[atomCode(target, i)];
+        degrees += packed_.degreeAdd[std::min(outDegree(target, i), top)];
+    }
+    if (!lanesMet(atoms, packed_.atomNeed) || !lanesMet(degrees, packed_.degreeNeed)) return false;
+    if (bondSlots_ <= 1) return true;
+    std::uint64_t bonds = 0;
+    if (bonds_.least.empty()) {
+        forEachBond(target,
+                    [&](std::size_t, kit::NodeId, kit::NodeId, std::uint8_t code) { bonds += packed_.bondAdd[code]; });
+    } else {
+        const std::uint16_t* const atomSlot = atomCodes_.slotOf.data();
+        forEachBond(target, [&](std::size_t, kit::NodeId a, kit::NodeId b, std::uint8_t code) {
+            bonds += packed_.bondAdd[bondKey(atomSlot[atomCode(target, a)], atomSlot[atomCode(target, b)], code)];
+        });
+    }
+    return lanesMet(bonds, packed_.bondNeed);
 }
 
 template <class Molecule>
@@ -88,6 +150,7 @@ bool Prescreen::screen(const Molecule& target) {
     const std::size_t n = target.nodeCount();
     if (n < atoms_) return false;
     if (atoms_ == 0) return true;
+    if (packed_.usable && n <= kPackedMax && bondBound(target) <= kPackedMax) return screenPacked(target);
 
     // Two tallies, for even and odd positions, halve the chains of increments to one
     // counter (most atoms share a code and a degree), which otherwise set the pace.

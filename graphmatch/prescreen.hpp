@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,10 +43,26 @@ private:
         bool met() const;
     };
 
+    // The same needs as counts packed into one word per kind, 7 bits a lane, one lane per
+    // slot (degrees: per degree d >= 1, atoms of degree d or more): a target of at most
+    // kPackedMax atoms and bonds is tallied by one add per atom or bond, in a register, and
+    // its lanes are compared all at once. For queries with at most 8 slots of each kind.
+    static constexpr std::size_t kLanes = 8, kPackedMax = 127;
+    struct Packed {
+        bool usable = false;
+        std::array<std::uint64_t, 256> atomAdd{};  // per atom code: 1 in its slot's lane
+        std::vector<std::uint64_t> degreeAdd;      // per degree (the top one: or more): 1 in lanes 1..degree
+        std::vector<std::uint64_t> bondAdd;        // per bond key, or per bond code without bond keys
+        std::uint64_t atomNeed = 0, degreeNeed = 0, bondNeed = 0;
+    };
+
     template <class Molecule>
     void init(const Molecule& query);
+    void initPacked();
     template <class Molecule>
     bool screen(const Molecule& target);
+    template <class Molecule>
+    bool screenPacked(const Molecule& target) const;
 
     // The key of a bond: its code's slot and the slots of its two atoms' codes, the lower first.
     std::size_t bondKey(std::uint16_t atomSlot1, std::uint16_t atomSlot2, std::uint8_t code) const {
@@ -63,6 +80,7 @@ private:
     Needs bonds_{0};
     std::vector<std::uint32_t> degreeLeast_{0};  // [d]: query atoms of out-degree >= d (d >= 1)
     std::vector<std::uint32_t> degreeTally_;     // [d], twice: target atoms of out-degree d (the top one: or more)
+    Packed packed_;
 };
 
 }  // namespace graphmatch

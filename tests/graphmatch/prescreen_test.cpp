@@ -71,11 +71,21 @@ TEST(Prescreen, RejectsOnlyWhatCannotMatch) {
          true},
         {"empty query", {"", "", "", "", 0}, {"", "", "", "", 0}, true},
     };
+    // Small targets are tallied in packed counters; the same targets with 130 more atoms,
+    // of a code no query has and without bonds, in plain ones, with the same answers.
+    std::string padding;
+    for (int i = 0; i < 130; ++i) padding += ",200";
     for (const Case& c : cases) {
-        const kit::ARGEdit query = edit(c.query), target = edit(c.target);
-        const kit::Graph queryGraph(query), targetGraph(target);
-        EXPECT_EQ(Prescreen(query).mayContain(target), c.mayContain) << c.name;
-        EXPECT_EQ(Prescreen(queryGraph).mayContain(targetGraph), c.mayContain) << c.name << " (compact graphs)";
+        const std::string paddedAtoms = std::string(c.target.atoms) + padding;
+        const Mol padded{paddedAtoms, c.target.first, c.target.second, c.target.types, c.target.bonds};
+        for (const bool pad : {false, true}) {
+            const Mol& t = pad ? padded : c.target;
+            const char* name = pad ? " (130 more atoms)" : "";
+            const kit::ARGEdit query = edit(c.query), target = edit(t);
+            const kit::Graph queryGraph(query), targetGraph(target);
+            EXPECT_EQ(Prescreen(query).mayContain(target), c.mayContain) << c.name << name;
+            EXPECT_EQ(Prescreen(queryGraph).mayContain(targetGraph), c.mayContain) << c.name << name << " (graphs)";
+        }
     }
 }
 
