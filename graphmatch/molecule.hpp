@@ -138,8 +138,8 @@ public:
               Text<Char> types);
 
     // The molecule last read (when read was true).
-    MoleculeArrays molecule() const { return {atomCodes_, degrees_, bondCodes_, ends_}; }
-    void buildGraph(kit::Graph& graph) const { graph.assignBothWays(atomCodes_, ends_, bondCodes_); }
+    MoleculeArrays molecule() const { return {atomCodes_, degrees_, bondCodes(), ends()}; }
+    void buildGraph(kit::Graph& graph) const { graph.assignBothWays(atomCodes_, ends(), bondCodes()); }
 
 private:
     // Molecules of up to 64 atoms (nearly all) note their bonds in one bit row per atom;
@@ -155,8 +155,14 @@ private:
         return false;
     }
 
+    // The bond arrays only grow (a vector that grows again fills what it regains): their
+    // first bonds_ entries are the molecule's.
+    std::span<const kit::Attr> bondCodes() const { return std::span<const kit::Attr>(bondCodes_).first(bonds_); }
+    std::span<const kit::NodeId> ends() const { return std::span<const kit::NodeId>(ends_).first(2 * bonds_); }
+
     std::vector<kit::Attr> atomCodes_;
     std::vector<std::uint32_t> degrees_;
+    std::size_t bonds_ = 0;
     std::vector<kit::NodeId> ends_;  // bond k joins ends_[2k] and ends_[2k + 1]
     std::vector<kit::Attr> bondCodes_;
     std::vector<std::uint64_t> rows_;  // per atom: bit b set when it has a bond to atom b
@@ -177,8 +183,11 @@ bool MoleculeReader::read(std::int32_t atomCount, std::int32_t bondCount, Text<C
     // fails, and one within it sizes the arrays by what was passed, not by what is claimed.
     const auto bonds = static_cast<std::size_t>(bondCount);
     if (bonds > (first.size() + 1) / 2) return false;
-    ends_.resize(2 * bonds);
-    bondCodes_.resize(bonds);
+    if (bondCodes_.size() < bonds) {
+        ends_.resize(2 * bonds);
+        bondCodes_.resize(bonds);
+    }
+    bonds_ = bonds;
     degrees_.assign(n, 0);
     clearBonds(n);
     TokenReader<Char> firstTokens(first), secondTokens(second), typeTokens(types);
