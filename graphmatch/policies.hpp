@@ -24,11 +24,13 @@ public:
 
 class AtomMatcher final : public kit::AttrComparator {
 public:
+    AtomMatcher() : AttrComparator(0xFF) {}
     bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
 };
 
 class BondMatcher final : public kit::AttrComparator {
 public:
+    BondMatcher() : AttrComparator(0xFF) {}
     bool compatible(kit::Attr query, kit::Attr target) const override { return codeOf(query) == codeOf(target); }
 };
 

@@ -21,11 +21,23 @@ public:
     virtual void release(std::span<const Attr> attrs) = 0;
 };
 
-// Decides whether a query attribute may be mapped onto a target attribute.
+// Decides whether a query attribute may be mapped onto a target attribute. A comparator
+// that is plain equality on some bits of the word names them (equalBits), and a search
+// may then compare those bits itself instead of calling compatible for every pair.
 class AttrComparator {
 public:
     virtual ~AttrComparator() = default;
     virtual bool compatible(Attr query, Attr target) const = 0;
+
+    // Nonzero: compatible(a, b) is exactly ((a ^ b) & equalBits()) == 0.
+    Attr equalBits() const { return equalBits_; }
+
+protected:
+    AttrComparator() = default;
+    explicit AttrComparator(Attr equalBits) : equalBits_(equalBits) {}
+
+private:
+    Attr equalBits_ = 0;
 };
 
 }  // namespace graphmatch::kit

@@ -168,19 +168,18 @@ bool MonoSearch::search(std::size_t first, std::size_t last, const Graph& target
 // Advances depth d to its next feasible target node (left in map_[d]); false when none.
 bool MonoSearch::nextCandidate(std::size_t d, const Graph& target) {
     const Step& s = steps_[d];
-    const AttrComparator* nodeCmp = query_.nodeComparator();
-    const AttrComparator* edgeCmp = query_.edgeComparator();
+    const Compare nodeCompatible(query_.nodeComparator()), edgeCompatible(query_.edgeComparator());
     while (cursor_[d] != end_[d]) {
         const std::uint32_t c = cursor_[d]++;
         NodeId t;
         if (s.parent == kNoParent) {
             t = static_cast<NodeId>(c);
         } else {
-            if (edgeCmp && !edgeCmp->compatible(s.parentEdgeAttr, target.outAttr(c))) continue;
+            if (!edgeCompatible(s.parentEdgeAttr, target.outAttr(c))) continue;
             t = target.outNode(c);
         }
         if (used_[t] || target.outDegree(t) < s.outDegree || target.inDegree(t) < s.inDegree) continue;
-        if (nodeCmp && !nodeCmp->compatible(s.nodeAttr, target.nodeAttr(t))) continue;
+        if (!nodeCompatible(s.nodeAttr, target.nodeAttr(t))) continue;
         map_[d] = t;
         if (edgesHold(d, target)) return true;
     }
@@ -188,14 +187,14 @@ bool MonoSearch::nextCandidate(std::size_t d, const Graph& target) {
 }
 
 bool MonoSearch::edgesHold(std::size_t d, const Graph& target) const {
-    const AttrComparator* edgeCmp = query_.edgeComparator();
+    const Compare edgeCompatible(query_.edgeComparator());
     const NodeId t = map_[d];
     for (std::uint32_t i = d == 0 ? 0 : steps_[d - 1].checksEnd; i != steps_[d].checksEnd; ++i) {
         const Check& c = checks_[i];
         const NodeId other = map_[c.depth];
         const std::uint32_t slot = c.fromThisNode ? target.findEdge(t, other) : target.findEdge(other, t);
         if (slot == kNoEdge) return false;
-        if (edgeCmp && !edgeCmp->compatible(c.attr, target.outAttr(slot))) return false;
+        if (!edgeCompatible(c.attr, target.outAttr(slot))) return false;
     }
     return true;
 }

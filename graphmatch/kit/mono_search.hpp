@@ -50,6 +50,19 @@ private:
         Attr attr;
     };
 
+    // A graph's comparator as the search applies it: bit equality in place where the
+    // comparator says it is just that, else its own test; without one, anything goes.
+    struct Compare {
+        const AttrComparator* comparator;
+        Attr equalBits;
+
+        explicit Compare(const AttrComparator* c) : comparator(c), equalBits(c ? c->equalBits() : 0) {}
+        bool operator()(Attr query, Attr target) const {
+            if (equalBits != 0) return ((query ^ target) & equalBits) == 0;
+            return !comparator || comparator->compatible(query, target);
+        }
+    };
+
     bool search(std::size_t first, std::size_t last, const Graph& target, MatchVisitor visitor, void* usr);
     bool nextCandidate(std::size_t d, const Graph& target);
     bool edgesHold(std::size_t d, const Graph& target) const;

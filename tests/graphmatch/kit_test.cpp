@@ -209,5 +209,62 @@ TEST(MonoSearch, VisitsEveryMapUntilTheVisitorStops) {
     }
 }
 
+// Query code 0 stands for any code: a comparator with a test of its own, which names no
+// equal bits, so the search must ask it.
+class Wildcard final : public AttrComparator {
+public:
+    bool compatible(Attr query, Attr target) const override { return query == 0 || query == target; }
+};
+
+// Equality of the low byte, named as such: the search may compare the bits itself.
+class LowByte final : public AttrComparator {
+public:
+    LowByte() : AttrComparator(0xFF) {}
+    bool compatible(Attr query, Attr target) const override { return ((query ^ target) & 0xFF) == 0; }
+};
+
+TEST(MonoSearch, ComparesAsTheInstalledComparatorsSay) {
+    // Two nodes with the given attributes, joined both ways by an edge of the given attribute.
+    const auto pair = [](Attr a, Attr b, Attr bond) {
+        ARGEdit edit;
+        edit.InsertNode(a);
+        edit.InsertNode(b);
+        edit.InsertEdge(0, 1, bond);
+        edit.InsertEdge(1, 0, bond);
+        return edit;
+    };
+    struct Case {
+        const char* name;
+        bool wildcard;  // else LowByte, on nodes and edges alike
+        ARGEdit query, target;
+        bool found;
+    };
+    Case cases[] = {
+        {"wildcard node", true, pair(0, 5, 1), pair(7, 5, 1), true},
+        {"wildcard edge", true, pair(5, 5, 0), pair(5, 5, 9), true},
+        {"no wildcard, codes differ", true, pair(6, 5, 1), pair(7, 5, 1), false},
+        {"wildcard compares whole words", true, pair(5, 5, 1), pair(0x105, 5, 1), false},
+        {"low byte: 0 is a code like any other", false, pair(0, 5, 1), pair(7, 5, 1), false},
+        {"low byte: nodes' high bits ignored", false, pair(5, 5, 1), pair(0x105, 0x205, 1), true},
+        {"low byte: edges' high bits ignored", false, pair(5, 5, 1), pair(5, 5, 0x301), true},
+        {"low byte: edge codes differ", false, pair(5, 5, 1), pair(5, 5, 2), false},
+    };
+    for (const Case& c : cases) {
+        Graph query(c.query);
+        const Graph target(c.target);
+        if (c.wildcard) {
+            query.setNodeComparator(std::make_unique<Wildcard>());
+            query.setEdgeComparator(std::make_unique<Wildcard>());
+        } else {
+            query.setNodeComparator(std::make_unique<LowByte>());
+            query.setEdgeComparator(std::make_unique<LowByte>());
+        }
+        MonoSearch search(query);
+        Visits v;
+        v.stop = true;
+        EXPECT_EQ(search.run(target, record, &v), c.found) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace graphmatch::kit
