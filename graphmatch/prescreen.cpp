@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/lanes.hpp"
 #include "policies.hpp"
 
 namespace graphmatch {
@@ -41,13 +42,7 @@ std::size_t bondBound(const kit::ARGEdit& m) { return m.edges().size(); }
 std::size_t bondBound(const kit::Graph& m) { return m.edgeCount(); }
 std::size_t bondBound(const MoleculeArrays& m) { return m.bondCodes.size(); }
 
-// Every lane of have at least as large as that of need, both of 7-bit lanes: with the top
-// bit of a lane set, subtracting cannot borrow from the next lane, and the top bit stays
-// exactly when the lane held enough.
-bool lanesMet(std::uint64_t have, std::uint64_t need) {
-    constexpr std::uint64_t kTops = 0x8080808080808080u;
-    return (((have | kTops) - need) & kTops) == kTops;
-}
+using kit::lanesMet;
 
 template <class Visit>
 void forEachBond(const MoleculeArrays& m, Visit visit) {
@@ -100,9 +95,10 @@ void Prescreen::init(const Molecule& query) {
 void Prescreen::initPacked() {
     const Needs& bondNeeds = bonds_.least.empty() ? bondCodes_ : bonds_;
     const auto slots = [](const Needs& needs) { return needs.least.empty() ? 0 : needs.least.size() - 1; };
-    if (slots(atomCodes_) > kLanes || degreeLeast_.size() - 1 > kLanes || slots(bondNeeds) > kLanes) return;
+    if (slots(atomCodes_) > kit::kLanes || degreeLeast_.size() - 1 > kit::kLanes || slots(bondNeeds) > kit::kLanes)
+        return;
     // The lane of slot s (s >= 1) is lane s - 1; slot 0 has none.
-    const auto lane = [](std::size_t s) { return s == 0 ? std::uint64_t{0} : std::uint64_t{1} << (8 * (s - 1)); };
+    const auto lane = [](std::size_t s) { return s == 0 ? std::uint64_t{0} : kit::laneOne(s - 1); };
     const auto need = [&](const std::vector<std::uint32_t>& least, std::uint64_t& word) {
         for (std::size_t s = 1; s < least.size(); ++s) {
             if (least[s] > kPackedMax) return false;

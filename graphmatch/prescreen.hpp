@@ -13,6 +13,7 @@
 
 #include "kit/argedit.hpp"
 #include "kit/graph.hpp"
+#include "kit/lanes.hpp"
 #include "molecule.hpp"
 
 namespace graphmatch {
@@ -47,7 +48,7 @@ private:
     // slot (degrees: per degree d >= 1, atoms of degree d or more): a target of at most
     // kPackedMax atoms and bonds is tallied by one add per atom or bond, in a register, and
     // its lanes are compared all at once. For queries with at most 8 slots of each kind.
-    static constexpr std::size_t kLanes = 8, kPackedMax = 127;
+    static constexpr std::size_t kPackedMax = kit::kLaneMax;
     struct Packed {
         bool usable = false;
         std::array<std::uint64_t, 256> atomAdd{};  // per atom code: 1 in its slot's lane

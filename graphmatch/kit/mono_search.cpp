@@ -83,7 +83,7 @@ MonoSearch::MonoSearch(const Graph& query) : query_(query) {
     steps_.reserve(order_.size());
     for (std::size_t d = 0; d < order_.size(); ++d) {
         const NodeId u = order_[d];
-        Step step{u, kNoParent, 0, query.nodeAttr(u), query.outDegree(u), query.inDegree(u), 0};
+        Step step{u, kNoParent, 0, query.nodeAttr(u), query.outDegree(u), query.inDegree(u), 0, 0};
         std::uint32_t parentSlot = kNoEdge;
         for (std::uint32_t i = in.begin[u]; i != in.begin[u + 1]; ++i) {
             const NodeId p = in.from[i];
@@ -106,6 +106,58 @@ MonoSearch::MonoSearch(const Graph& query) : query_(query) {
         step.checksEnd = static_cast<std::uint32_t>(checks_.size());
         steps_.push_back(step);
     }
+    planKinds();
+}
+
+void MonoSearch::planKinds() {
+    const AttrComparator* nodeCmp = query_.nodeComparator();
+    const AttrComparator* edgeCmp = query_.edgeComparator();
+    kinds_.nodeBits = nodeCmp ? nodeCmp->equalBits() : 0;
+    kinds_.edgeBits = edgeCmp ? edgeCmp->equalBits() : 0;
+    if (kinds_.nodeBits == 0 || kinds_.nodeBits > 0xFF || kinds_.edgeBits == 0 || kinds_.edgeBits > 0xFF) return;
+
+    // The first kLanes kinds of the query's out-edges, and slots for the attributes in them.
+    std::vector<std::pair<Attr, Attr>> kinds;  // (node attribute, edge attribute), masked
+    kinds_.nodeSlot.assign(kinds_.nodeBits + 1, 0);
+    kinds_.edgeSlot.assign(kinds_.edgeBits + 1, 0);
+    std::size_t nodeSlots = 1;
+    kinds_.edgeSlots = 1;
+    for (std::uint32_t s = 0; s < query_.edgeCount() && kinds.size() < kLanes; ++s) {
+        const std::pair<Attr, Attr> kind{query_.nodeAttr(query_.outNode(s)) & kinds_.nodeBits,
+                                         query_.outAttr(s) & kinds_.edgeBits};
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
+        kinds.push_back(kind);
+        if (kinds_.nodeSlot[kind.first] == 0) kinds_.nodeSlot[kind.first] = static_cast<std::uint8_t>(nodeSlots++);
+        if (kinds_.edgeSlot[kind.second] == 0)
+            kinds_.edgeSlot[kind.second] = static_cast<std::uint8_t>(kinds_.edgeSlots++);
+    }
+    if (kinds.empty()) return;
+    kinds_.add.assign(nodeSlots * kinds_.edgeSlots, 0);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        kinds_.add[kinds_.nodeSlot[kinds[k].first] * kinds_.edgeSlots + kinds_.edgeSlot[kinds[k].second]] = laneOne(k);
+    }
+    for (Step& step : steps_) {
+        if (query_.outDegree(step.node) > kLaneMax) return;  // a lane could overflow
+        for (std::uint32_t s = query_.outBegin(step.node); s != query_.outBegin(step.node + 1); ++s) {
+            step.kindsNeeded += kinds_.of(query_, s);
+        }
+    }
+    kinds_.on = true;
+}
+
+// The out-edges of each kind of a target node, counted when first asked for in a run
+// (most nodes never are). A node with more out-edges than a lane holds passes any test.
+std::uint64_t MonoSearch::targetKinds(const Graph& target, NodeId t) {
+    if (kindsCounted_[t] == run_) return targetKinds_[t];
+    kindsCounted_[t] = run_;
+    std::uint64_t kinds = kAllLanesFull;
+    if (target.outDegree(t) <= kLaneMax) {
+        kinds = 0;
+        for (std::uint32_t s = target.outBegin(t), end = s + target.outDegree(t); s != end; ++s) {
+            kinds += kinds_.of(target, s);
+        }
+    }
+    return targetKinds_[t] = kinds;
 }
 
 bool MonoSearch::run(const Graph& target, MatchVisitor visitor, void* usr) {
@@ -113,6 +165,16 @@ bool MonoSearch::run(const Graph& target, MatchVisitor visitor, void* usr) {
     if (n > target.nodeCount()) return false;
     if (n == 0) return visitor(0, order_.data(), map_.data(), usr);
 
+    if (kinds_.on) {
+        if (kindsCounted_.size() < target.nodeCount()) {
+            kindsCounted_.resize(target.nodeCount(), 0);
+            targetKinds_.resize(target.nodeCount());
+        }
+        if (++run_ == 0) {  // the run numbers wrapped: no count may pass for this run's
+            std::fill(kindsCounted_.begin(), kindsCounted_.end(), 0);
+            run_ = 1;
+        }
+    }
     map_.resize(n);
     cursor_.resize(n);
     end_.resize(n);
@@ -180,6 +242,7 @@ bool MonoSearch::nextCandidate(std::size_t d, const Graph& target) {
         }
         if (used_[t] || target.outDegree(t) < s.outDegree || target.inDegree(t) < s.inDegree) continue;
         if (!nodeCompatible(s.nodeAttr, target.nodeAttr(t))) continue;
+        if (kinds_.on && !lanesMet(targetKinds(target, t), s.kindsNeeded)) continue;
         map_[d] = t;
         if (edgesHold(d, target)) return true;
     }

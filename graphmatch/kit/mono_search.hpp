@@ -9,6 +9,7 @@
 
 #include "argedit.hpp"
 #include "graph.hpp"
+#include "lanes.hpp"
 
 namespace graphmatch::kit {
 
@@ -40,8 +41,28 @@ private:
         Attr nodeAttr;
         std::uint32_t outDegree;
         std::uint32_t inDegree;
-        std::uint32_t checksEnd;  // this step's edge checks end here in checks_ (begin: previous step's end)
+        std::uint32_t checksEnd;    // this step's edge checks end here in checks_ (begin: previous step's end)
+        std::uint64_t kindsNeeded;  // out-edges of each kind the node has (Kinds)
     };
+    // Out-edges told apart by kind, the pair (edge attribute, attribute of the node it
+    // leads to), where both comparators are bit equality within a byte: an image needs at
+    // least as many out-edges of each kind as its query node, which rules out most
+    // candidates that would fail deeper down. Up to kLanes kinds of the query are counted
+    // (any fewer still only rule out what cannot map), in packed lanes.
+    struct Kinds {
+        bool on = false;
+        Attr nodeBits = 0, edgeBits = 0;
+        std::size_t edgeSlots = 0;                     // row width of add
+        std::vector<std::uint8_t> nodeSlot, edgeSlot;  // per masked attribute; 0: in no counted kind
+        std::vector<std::uint64_t> add;                // [node slot * edgeSlots + edge slot]: that kind's lane
+
+        std::uint64_t of(const Graph& g, std::uint32_t slot) const {
+            return add[nodeSlot[g.nodeAttr(g.outNode(slot)) & nodeBits] * edgeSlots +
+                       edgeSlot[g.outAttr(slot) & edgeBits]];
+        }
+    };
+    void planKinds();
+    std::uint64_t targetKinds(const Graph& target, NodeId t);
     // A query edge between the node of this step and the node placed at `depth` (<= this
     // step; equal for a loop), other than the parent edge.
     struct Check {
@@ -72,12 +93,16 @@ private:
     std::vector<Check> checks_;
     std::vector<NodeId> order_;                   // query node of each depth, handed to the visitor
     std::vector<std::uint32_t> componentStarts_;  // depth of each connected component's first node
+    Kinds kinds_;
 
     // Per-run state, kept to reuse its memory.
     std::vector<NodeId> map_;
     std::vector<std::uint32_t> cursor_;
     std::vector<std::uint32_t> end_;
     std::vector<std::uint8_t> used_;
+    std::uint32_t run_ = 0;
+    std::vector<std::uint32_t> kindsCounted_;  // per target node: the run that counted targetKinds_
+    std::vector<std::uint64_t> targetKinds_;   // per target node: its out-edges of each kind
 };
 
 }  // namespace graphmatch::kit

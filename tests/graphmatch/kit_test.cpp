@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -264,6 +265,68 @@ TEST(MonoSearch, ComparesAsTheInstalledComparatorsSay) {
         v.stop = true;
         EXPECT_EQ(search.run(target, record, &v), c.found) << c.name;
     }
+}
+
+// One search serves many targets in turn, as the library runs it: what it learns of one
+// target must not carry over to the next, small or large, and a node with more edges
+// than its tallies count (a star of 130 leaves) is still searched right.
+TEST(MonoSearch, ReusedAcrossTargetsAnswersAsAFreshOne) {
+    const auto withComparators = [](Graph& g) {
+        g.setNodeComparator(std::make_unique<LowByte>());
+        g.setEdgeComparator(std::make_unique<LowByte>());
+    };
+    // n nodes of codes 0..codes-1 and random bonds (both ways) of types 1..2.
+    std::mt19937 rng{0x5eed};
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto randomMolecule = [&](int n, int codes, double density) {
+        ARGEdit edit;
+        for (int i = 0; i < n; ++i) edit.InsertNode(static_cast<Attr>(pick(0, codes - 1)));
+        for (int a = 0; a < n; ++a) {
+            for (int b = a + 1; b < n; ++b) {
+                if (std::uniform_real_distribution<double>(0, 1)(rng) >= density) continue;
+                const auto type = static_cast<Attr>(pick(1, 2));
+                edit.InsertEdge(static_cast<NodeId>(a), static_cast<NodeId>(b), type);
+                edit.InsertEdge(static_cast<NodeId>(b), static_cast<NodeId>(a), type);
+            }
+        }
+        return edit;
+    };
+    const auto star = [](int leaves, Attr leafCode) {
+        ARGEdit edit;
+        edit.InsertNode(0);
+        for (int i = 1; i <= leaves; ++i) {
+            edit.InsertNode(leafCode);
+            edit.InsertEdge(0, static_cast<NodeId>(i), 1);
+            edit.InsertEdge(static_cast<NodeId>(i), 0, 1);
+        }
+        return edit;
+    };
+    int found = 0;
+    for (int round = 0; round < 40; ++round) {
+        Graph query(round == 0 ? star(3, 1) : randomMolecule(pick(2, 4), 2, 0.6));
+        withComparators(query);
+        MonoSearch reused(query);
+        for (int t = 0; t < 30; ++t) {
+            const ARGEdit edit =
+                t % 10 == 9 ? star(130, static_cast<Attr>(t % 20 == 9)) : randomMolecule(pick(1, 9), 2, 0.4);
+            const Graph target(edit);
+            MonoSearch fresh(query);
+            Visits first, again;
+            first.stop = again.stop = true;
+            const bool expected = fresh.run(target, record, &first);
+            EXPECT_EQ(reused.run(target, record, &again), expected) << "round " << round << ", target " << t;
+            found += expected;
+        }
+    }
+    EXPECT_GT(found, 200);  // matches and misses both came up
+    EXPECT_LT(found, 1000);
+
+    Graph small(star(3, 1));
+    withComparators(small);
+    const Graph large(star(130, 1));
+    Visits v;
+    v.stop = true;
+    EXPECT_TRUE(MonoSearch(small).run(large, record, &v)) << "a star of 3 in a star of 130";
 }
 
 }  // namespace
