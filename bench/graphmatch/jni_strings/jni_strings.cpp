@@ -29,6 +29,16 @@ std::uint64_t sum(const Char* p, jsize n) {
     return s;
 }
 
+// The characters of a string the JVM lends (a pointer given back after use).
+template <class Get, class Release>
+std::uint64_t sumBorrowed(JNIEnv* env, jstring s, Get get, Release release) {
+    const jsize n = env->GetStringLength(s);
+    const jchar* p = (env->*get)(s, nullptr);
+    const std::uint64_t t = sum(p, n);
+    (env->*release)(s, p);
+    return t;
+}
+
 std::uint64_t readOne(JNIEnv* env, jint way, jstring s, std::vector<jchar>& chars, std::vector<char>& bytes) {
     switch (way) {
         case kFetchOnly:
@@ -55,20 +65,10 @@ std::uint64_t readOne(JNIEnv* env, jint way, jstring s, std::vector<jchar>& char
             env->ReleaseStringUTFChars(s, p);
             return t;
         }
-        case kChars: {
-            const jsize n = env->GetStringLength(s);
-            const jchar* p = env->GetStringChars(s, nullptr);
-            const std::uint64_t t = sum(p, n);
-            env->ReleaseStringChars(s, p);
-            return t;
-        }
-        case kCritical: {
-            const jsize n = env->GetStringLength(s);
-            const jchar* p = env->GetStringCritical(s, nullptr);
-            const std::uint64_t t = sum(p, n);
-            env->ReleaseStringCritical(s, p);
-            return t;
-        }
+        case kChars:
+            return sumBorrowed(env, s, &JNIEnv::GetStringChars, &JNIEnv::ReleaseStringChars);
+        case kCritical:
+            return sumBorrowed(env, s, &JNIEnv::GetStringCritical, &JNIEnv::ReleaseStringCritical);
     }
     return 0;
 }
