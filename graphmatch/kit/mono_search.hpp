@@ -22,7 +22,8 @@ using MatchVisitor = bool (*)(int count, const NodeId queryNodes[], const NodeId
 // the most edges to the nodes already placed, as in the RI algorithm); a node's
 // candidates are the out-neighbours of an already mapped node's image wherever the
 // query has such an edge, and are pruned by degree before the attribute and edge tests.
-// The query's comparators decide compatibility. The query graph must outlive the search.
+// The query's comparators, installed before the search is made, decide compatibility.
+// The query graph must outlive the search.
 class MonoSearch {
 public:
     explicit MonoSearch(const Graph& query);
