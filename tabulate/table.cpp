@@ -4,12 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "tabulate/short_real.hpp"
+
 namespace tabulate {
 namespace {
 
 void writeCell(core::Writer& out, const std::optional<double>& value) {
     out.put('\t');
-    if (value) out.writeReal(*value);
+    if (!value) return;
+    char text[core::kMaxRealChars];
+    out.write(std::string_view(text, static_cast<std::size_t>(formatReal(*value, text) - text)));
 }
 
 void writeCell(core::Writer& out, const std::optional<std::int32_t>& value) {
