@@ -62,26 +62,32 @@ void fileTestResults(const RowIndex& index, const core::SampleComparison& compar
     const core::Platform platform = core::platformFromExp(comparison.scExp);
     const PlatformRows& geneIds = index.platform(platform);
     // Every field filed is read of every mapped row (nearly all of them).
-    const core::ReadResults read = core::readTestResults(
+    const core::TestResults file = core::loadTestResults(
         platform, comparison.scFilePath,
         core::kPrefetchMeans | core::kPrefetchPVal | core::kPrefetchBadFlags | core::kPrefetchCounts);
+    const std::span<const core::TestResult> tests = file.inFileOrder();
+    Grid<STAttrs>& samples = maps.refSeqSTAttrs;
+    const std::size_t slot1 = samples.slot(filing.sample1), slot2 = samples.slot(filing.sample2);
+    const std::size_t pairSlot = filing.pair ? maps.refSeqSPTAttrs.slot(*filing.pair) : Grid<SPTAttrs>::kUnused;
     // From the last row of the file to the first: the row nearest the top is
     // stored last and wins.
-    for (const core::TestResult* test : read.tests) {
+    for (std::size_t position = tests.size(); position-- > 0;) {
+        const core::TestResult& test = tests[position];
         // The reference sequences of refSeqsWith, as rows.
-        const PlatformRows::Entry* geneId = geneIds.find(test->geneIdMfrText());
+        const auto [geneId, rows] = maps.geneIdsByPosition.find(geneIds, position, test.geneIdMfrText());
         if (!geneId) continue;
         // Group 2 before group 1, so that a sample compared with itself keeps group 1's values.
-        const PackedCell<STAttrs> attrs2 = sampleCell(*test, 2, maps);
-        const PackedCell<STAttrs> attrs1 = sampleCell(*test, 1, maps);
-        std::optional<double> diff = core::diffMeans(*test);
+        const PackedCell<STAttrs> attrs2 = sampleCell(test, 2, maps);
+        const PackedCell<STAttrs> attrs1 = sampleCell(test, 1, maps);
+        std::optional<double> diff = core::diffMeans(test);
         if (diff && !filing.canonical) diff = -*diff;
-        const SPTAttrs pairAttrs{diff, test->pVal()};
-        for (const std::uint32_t row : geneIds.rowsOf(*geneId)) {
+        const PackedCell<SPTAttrs> pairAttrs(SPTAttrs{diff, test.pVal()});
+        for (const std::uint32_t row : rows) {
             maps.refSeqMfrGeneIds[row] = &geneId->id;
-            maps.refSeqSTAttrs.store(row, filing.sample2, attrs2);
-            maps.refSeqSTAttrs.store(row, filing.sample1, attrs1);
-            if (filing.pair) maps.refSeqSPTAttrs.store(row, *filing.pair, pairAttrs);
+            PackedCell<STAttrs>* const sampleCells = samples.rowCells(row);
+            sampleCells[slot2] = attrs2;
+            sampleCells[slot1] = attrs1;
+            if (pairSlot != Grid<SPTAttrs>::kUnused) maps.refSeqSPTAttrs.rowCells(row)[pairSlot] = pairAttrs;
         }
     }
 }
@@ -103,6 +109,7 @@ void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const
     maps.refSeqSTAttrs.reset(rows, layout.sampleNames.size(), samples);
     maps.refSeqSPTAttrs.reset(rows, layout.columnPairs.size(), pairs);
     maps.countFailures.clear();
+    maps.geneIdsByPosition.forget();
     auto filing = filings.begin();
     for (const core::SampleComparison& comparison : group) fileTestResults(index, comparison, *filing++, maps);
     failOnMissingCounts(maps, layout);

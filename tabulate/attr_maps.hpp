@@ -93,9 +93,11 @@ static_assert(sizeof(PackedCell<STAttrs>) == 24 && sizeof(PackedCell<SPTAttrs>) 
 
 // Values keyed by (row, column): rows are the layout's reference sequences,
 // columns its sample names or its column pairs. Only the columns a group's
-// comparisons can fill take room, one cell per row each, so a group that
-// compares a few of many samples stays small. Cells are stored row by row,
-// in the order the table is written.
+// comparisons can fill take room (a slot each), and only the rows it stores
+// to: a row's cells are one block, and blocks are laid out in the order rows
+// are first stored to. The files of a group mostly list their spots in one
+// order, so filing a file walks the blocks in sequence instead of storing to
+// rows all over the grid; the table then visits each row's block once.
 template <class T>
 class Grid {
 public:
@@ -110,18 +112,41 @@ public:
         for (const std::size_t column : used) {
             if (slotOf_[column] == kUnused) slotOf_[column] = slots_++;
         }
-        cells_.assign(rows * slots_, PackedCell<T>());
+        blockOf_.assign(rows, kNoBlock);
+        blocks_ = 0;
+        cells_.clear();
+        // Room for every row, so that blocks never move while a group is filed.
+        cells_.reserve(rows * slots_);
+    }
+
+    // The slot of a column that stores may name (one of `used`), else kUnused.
+    std::size_t slot(std::size_t column) const { return slotOf_[column]; }
+    static constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
+
+    // The cells of a row by slot, given room (empty cells) on its first use.
+    PackedCell<T>* rowCells(std::size_t row) {
+        std::uint32_t& block = blockOf_[row];
+        if (block == kNoBlock) {
+            block = blocks_++;
+            cells_.resize(cells_.size() + slots_);
+        }
+        return &cells_[block * slots_];
+    }
+    // The cells of a row by slot; null when nothing was stored to the row.
+    const PackedCell<T>* rowCells(std::size_t row) const {
+        const std::uint32_t block = blockOf_[row];
+        return block == kNoBlock ? nullptr : &cells_[block * slots_];
     }
 
     // Replaces the value under (row, column); the column must be one of `used`.
     void store(std::size_t row, std::size_t column, const T& value) { store(row, column, PackedCell<T>(value)); }
-    void store(std::size_t row, std::size_t column, const PackedCell<T>& cell) {
-        cells_[row * slots_ + slotOf_[column]] = cell;
-    }
-    // The cell under (row, column), filled or not; null for a column no store may name.
+    void store(std::size_t row, std::size_t column, const PackedCell<T>& cell) { rowCells(row)[slotOf_[column]] = cell; }
+    // The cell under (row, column), filled or not; null for a column no store
+    // may name or a row never stored to.
     const PackedCell<T>* cell(std::size_t row, std::size_t column) const {
         const std::size_t slot = slotOf_[column];
-        return slot == kUnused ? nullptr : &cells_[row * slots_ + slot];
+        const PackedCell<T>* cells = slot == kUnused ? nullptr : rowCells(row);
+        return cells == nullptr ? nullptr : &cells[slot];
     }
     // Whether stores may name the column (else every row's cell there is empty).
     bool holds(std::size_t column) const { return slotOf_[column] != kUnused; }
@@ -132,10 +157,12 @@ public:
     }
 
 private:
-    static constexpr std::size_t kUnused = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t kNoBlock = static_cast<std::uint32_t>(-1);
     std::vector<std::size_t> slotOf_;  // by column
     std::size_t slots_ = 0;
-    std::vector<PackedCell<T>> cells_;  // row * slots_ + slot
+    std::vector<std::uint32_t> blockOf_;  // by row
+    std::uint32_t blocks_ = 0;
+    std::vector<PackedCell<T>> cells_;    // block * slots_ + slot
 };
 
 struct TestAttrMaps {
@@ -147,6 +174,8 @@ struct TestAttrMaps {
     // Messages of the count cells that were not integers, as the cells of
     // refSeqSTAttrs that hold one refer to them.
     std::vector<std::string> countFailures;
+    // What filing a group's files reuses from file to file.
+    GeneIdsByPosition geneIdsByPosition{};
 };
 
 // Reads every file of `group` (comparisons of one Exp and NormMethod, in

@@ -40,4 +40,26 @@ RowIndex::RowIndex(const core::MfrRefSeqsMap& mapping, const Layout& layout) {
     }
 }
 
+GeneIdRows GeneIdsByPosition::findAndRemember(const PlatformRows& platform, std::size_t position,
+                                              std::string_view mfrGeneId) {
+    if (&platform != platform_) {
+        platform_ = &platform;
+        remembered_.clear();
+    }
+    // A length no cell can match (the slot stays a miss) until an id is remembered.
+    constexpr auto kNoText = static_cast<std::uint8_t>(sizeof Remembered::text + 1);
+    if (position >= remembered_.size()) remembered_.resize(position + 1, Remembered{nullptr, 0, 0, kNoText, {}});
+    Remembered& r = remembered_[position];
+    r = Remembered{platform.find(mfrGeneId), 0, 0, kNoText, {}};
+    if (r.entry != nullptr) {
+        r.count = r.entry->count;
+        r.rowOrFirst = r.count == 1 ? platform.rowsOf(*r.entry)[0] : r.entry->first;
+    }
+    if (mfrGeneId.size() <= sizeof r.text) {
+        r.length = static_cast<std::uint8_t>(mfrGeneId.size());
+        mfrGeneId.copy(r.text, mfrGeneId.size());
+    }
+    return rowsOf(r, platform);
+}
+
 }  // namespace tabulate

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <span>
 #include <string_view>
@@ -58,6 +59,60 @@ public:
 private:
     static const PlatformRows kNoPlatform;
     std::map<core::Platform, PlatformRows> platforms_;
+};
+
+// The rows of a gene id as a file's rows are filed: the entry (null when
+// the id maps to no row) and its rows, as PlatformRows::rowsOf gives them.
+struct GeneIdRows {
+    const PlatformRows::Entry* entry;
+    std::span<const std::uint32_t> rows;
+};
+
+// PlatformRows::find for the rows of one file after another, remembering
+// each file position's gene id and rows: the files of a platform mostly list
+// their spots in one order, so an id is usually the one at the same position
+// of the file before, confirmed by one comparison of texts that lie in
+// sequence, without a hash or any access to the index at random.
+class GeneIdsByPosition {
+public:
+    // The rows of `mfrGeneId` at `position` (a row of the current file,
+    // from 0) in `platform`. The span lives until the next call.
+    GeneIdRows find(const PlatformRows& platform, std::size_t position, std::string_view mfrGeneId) {
+        if (position < remembered_.size() && &platform == platform_) {
+            const Remembered& r = remembered_[position];
+            if (r.length == mfrGeneId.size() && std::memcmp(r.text, mfrGeneId.data(), r.length) == 0) {
+                return rowsOf(r, platform);
+            }
+        }
+        return findAndRemember(platform, position, mfrGeneId);
+    }
+
+    // Drops what was remembered (the index it came from may be gone); keeps the memory.
+    void forget() {
+        platform_ = nullptr;
+        remembered_.clear();
+    }
+
+private:
+    // Ids of up to 23 characters are remembered (longer ones are looked up
+    // each time). An id of one row keeps the row itself.
+    struct Remembered {
+        const PlatformRows::Entry* entry;
+        std::uint32_t rowOrFirst;  // count 1: the row; else the entry's first
+        std::uint32_t count;
+        std::uint8_t length;
+        char text[23];
+    };
+    static_assert(sizeof(Remembered) == 40);
+
+    static GeneIdRows rowsOf(const Remembered& r, const PlatformRows& platform) {
+        if (r.count == 1) return {r.entry, std::span(&r.rowOrFirst, 1)};
+        return {r.entry, r.entry == nullptr ? std::span<const std::uint32_t>() : platform.rowsOf(*r.entry)};
+    }
+    GeneIdRows findAndRemember(const PlatformRows& platform, std::size_t position, std::string_view mfrGeneId);
+
+    const PlatformRows* platform_ = nullptr;
+    std::vector<Remembered> remembered_;  // by position
 };
 
 }  // namespace tabulate

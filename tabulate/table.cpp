@@ -9,24 +9,24 @@
 namespace tabulate {
 namespace {
 
-void writeCell(core::Writer& out, const std::optional<double>& value) {
+void writeReal(core::Writer& out, bool present, double value) {
     out.put('\t');
-    if (!value) return;
+    if (!present) return;
     char text[core::kMaxRealChars];
-    out.write(std::string_view(text, static_cast<std::size_t>(formatReal(*value, text) - text)));
+    out.write(std::string_view(text, static_cast<std::size_t>(formatReal(value, text) - text)));
 }
 
-void writeCell(core::Writer& out, const std::optional<std::int32_t>& value) {
+void writeInt(core::Writer& out, bool present, std::int32_t value) {
     out.put('\t');
-    if (value) out.writeInt(*value);
+    if (present) out.writeInt(value);
 }
 
-// Which columns of a grid the group can fill, and how many empty cells
-// (tabs) come before each of them and after the last: most columns of a wide
-// table are empty for a group that compares few samples, and are written as
-// one run of tabs instead of column by column.
+// Which columns of a grid the group can fill (as the grid's slots), and how
+// many empty cells (tabs) come before each of them and after the last: most
+// columns of a wide table are empty for a group that compares few samples,
+// and are written as one run of tabs instead of column by column.
 struct ColumnPlan {
-    std::vector<std::size_t> held;
+    std::vector<std::size_t> slots;
     std::vector<std::size_t> tabsBefore;
     std::size_t tabsAfter = 0;
 };
@@ -40,7 +40,7 @@ ColumnPlan planOf(const Grid<T>& grid, std::size_t columns, std::size_t cellsPer
             gap += cellsPerColumn;
             continue;
         }
-        plan.held.push_back(c);
+        plan.slots.push_back(grid.slot(c));
         plan.tabsBefore.push_back(gap);
         gap = 0;
     }
@@ -48,32 +48,34 @@ ColumnPlan planOf(const Grid<T>& grid, std::size_t columns, std::size_t cellsPer
     return plan;
 }
 
-void writeSample(core::Writer& out, const std::optional<STAttrs>& attrs) {
-    if (!attrs) {
+void writeCells(core::Writer& out, const PackedCell<STAttrs>& cell) {
+    if (!cell.filled) {
         out.write("\t\t\t");
         return;
     }
-    writeCell(out, attrs->taGrpMean);
-    writeCell(out, std::optional<std::int32_t>(attrs->taGrpCount));
-    writeCell(out, attrs->taBadFlags);
+    writeReal(out, cell.hasMean, cell.mean);
+    writeInt(out, true, cell.count);
+    writeInt(out, cell.hasBadFlags, cell.badFlags);
 }
 
-void writePair(core::Writer& out, const std::optional<SPTAttrs>& attrs) {
-    if (!attrs) {
+void writeCells(core::Writer& out, const PackedCell<SPTAttrs>& cell) {
+    if (!cell.filled) {
         out.write("\t\t");
         return;
     }
-    writeCell(out, attrs->taDiffMeans);
-    writeCell(out, attrs->taPVal);
+    writeReal(out, cell.hasDiffMeans, cell.diffMeans);
+    writeReal(out, cell.hasPVal, cell.pVal);
 }
 
 // Writes one row's cells of a grid by its plan; `tabs` holds enough tabs for any run.
-template <class T, class WriteOne>
+template <class T>
 void writeColumns(core::Writer& out, const Grid<T>& grid, const ColumnPlan& plan, std::size_t row,
-                  std::string_view tabs, WriteOne writeOne) {
-    for (std::size_t i = 0; i < plan.held.size(); ++i) {
+                  std::string_view tabs) {
+    static const PackedCell<T> kEmpty;
+    const PackedCell<T>* const cells = grid.rowCells(row);
+    for (std::size_t i = 0; i < plan.slots.size(); ++i) {
         out.write(tabs.substr(0, plan.tabsBefore[i]));
-        writeOne(out, grid.find(row, plan.held[i]));
+        writeCells(out, cells != nullptr ? cells[plan.slots[i]] : kEmpty);
     }
     out.write(tabs.substr(0, plan.tabsAfter));
 }
@@ -125,8 +127,8 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
             continue;
         }
         out.write(geneId->text());
-        writeColumns(out, maps.refSeqSTAttrs, samplePlan, row, emptyCells, writeSample);
-        writeColumns(out, maps.refSeqSPTAttrs, pairPlan, row, emptyCells, writePair);
+        writeColumns(out, maps.refSeqSTAttrs, samplePlan, row, emptyCells);
+        writeColumns(out, maps.refSeqSPTAttrs, pairPlan, row, emptyCells);
         out.put('\n');
     }
 }
