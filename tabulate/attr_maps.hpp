@@ -3,7 +3,11 @@
 // canonical sample pair, last store winning.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +95,38 @@ struct PackedCell<SPTAttrs> {
 
 static_assert(sizeof(PackedCell<STAttrs>) == 24 && sizeof(PackedCell<SPTAttrs>) == 24);
 
+// Memory in pages of 2 MiB where the system gives them for the asking: a
+// grid takes tens of megabytes and the table visits it out of order, which
+// in pages of 4 KiB costs a page fault per page on first use and a TLB miss
+// on nearly every row.
+template <class T>
+struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() = default;
+    template <class U>
+    explicit LargePageAllocator(const LargePageAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kLargePage) return static_cast<T*>(::operator new(bytes));
+        void* p = std::aligned_alloc(kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage);
+        if (p == nullptr) throw std::bad_alloc();
+        ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are small
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n * sizeof(T) < kLargePage) {
+            ::operator delete(p);
+        } else {
+            std::free(p);
+        }
+    }
+    friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+
+private:
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+};
+
 // Values keyed by (row, column): rows are the layout's reference sequences,
 // columns its sample names or its column pairs. Only the columns a group's
 // comparisons can fill take room (a slot each), and only the rows it stores
@@ -114,9 +150,9 @@ public:
         }
         blockOf_.assign(rows, kNoBlock);
         blocks_ = 0;
-        cells_.clear();
-        // Room for every row, so that blocks never move while a group is filed.
-        cells_.reserve(rows * slots_);
+        // Room for every row, left as the group before left it: a block is
+        // emptied when its row is first stored to.
+        if (cells_.size() < rows * slots_) cells_.resize(rows * slots_);
     }
 
     // The slot of a column that stores may name (one of `used`), else kUnused.
@@ -128,7 +164,7 @@ public:
         std::uint32_t& block = blockOf_[row];
         if (block == kNoBlock) {
             block = blocks_++;
-            cells_.resize(cells_.size() + slots_);
+            std::fill_n(&cells_[block * slots_], slots_, PackedCell<T>());
         }
         return &cells_[block * slots_];
     }
@@ -136,6 +172,20 @@ public:
     const PackedCell<T>* rowCells(std::size_t row) const {
         const std::uint32_t block = blockOf_[row];
         return block == kNoBlock ? nullptr : &cells_[block * slots_];
+    }
+
+    // Asks the processor to fetch a row's cells ahead of their use: rows in
+    // table order visit the blocks in no order the hardware can foresee.
+    void prefetch(std::size_t row) const {
+        const std::uint32_t block = blockOf_[row];
+        if (block == kNoBlock) return;
+        const char* const first = reinterpret_cast<const char*>(&cells_[block * slots_]);
+        const char* const end = first + slots_ * sizeof(PackedCell<T>);
+        for (const char* line = first; line < end; line += 64) {
+            __builtin_prefetch(line);
+            // The compiler counts prefetches as no effect and would drop the loop.
+            asm volatile("" ::: "memory");
+        }
     }
 
     // Replaces the value under (row, column); the column must be one of `used`.
@@ -162,7 +212,7 @@ private:
     std::size_t slots_ = 0;
     std::vector<std::uint32_t> blockOf_;  // by row
     std::uint32_t blocks_ = 0;
-    std::vector<PackedCell<T>> cells_;    // block * slots_ + slot
+    std::vector<PackedCell<T>, LargePageAllocator<PackedCell<T>>> cells_;  // block * slots_ + slot
 };
 
 struct TestAttrMaps {

@@ -80,7 +80,7 @@ public:
     GeneIdRows find(const PlatformRows& platform, std::size_t position, std::string_view mfrGeneId) {
         if (position < remembered_.size() && &platform == platform_) {
             const Remembered& r = remembered_[position];
-            if (r.length == mfrGeneId.size() && std::memcmp(r.text, mfrGeneId.data(), r.length) == 0) {
+            if (r.length == mfrGeneId.size() && sameText(r.text, mfrGeneId.data(), r.length)) {
                 return rowsOf(r, platform);
             }
         }
@@ -94,6 +94,21 @@ public:
     }
 
 private:
+    // Whether n bytes at a and b are equal, eight at a time: for ids of a few
+    // bytes the call of memcmp costs more than the comparison.
+    static bool sameText(const char* a, const char* b, std::size_t n) {
+        for (; n >= 8; n -= 8, a += 8, b += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a, 8);
+            std::memcpy(&y, b, 8);
+            if (x != y) return false;
+        }
+        for (; n > 0; --n) {
+            if (*a++ != *b++) return false;
+        }
+        return true;
+    }
+
     // Ids of up to 23 characters are remembered (longer ones are looked up
     // each time). An id of one row keeps the row itself.
     struct Remembered {

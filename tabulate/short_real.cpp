@@ -35,10 +35,15 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr int kSignificant = 15;
 constexpr std::uint64_t kLimit = 1'000'000'000'000'000;  // 10^15
 
-constexpr struct {
-    std::uint64_t divisor;
-    int zeros;
-} kZeroSteps[] = {{100'000'000, 8}, {10'000, 4}, {100, 2}, {10, 1}};
+// Divides off `Zeros` trailing zeros if there are as many; the divisor a
+// constant, so that no step is a division instruction.
+template <int Zeros, std::uint64_t Divisor>
+void dropZeros(std::uint64_t& decimal, int& count) {
+    if (decimal % Divisor == 0) {
+        decimal /= Divisor;
+        count -= Zeros;
+    }
+}
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -77,12 +82,10 @@ bool shortDigits(double positive, core::detail::Digits& out) {
     // rest two digits at a time from the right.
     int count = decimal >= kLimit / 10 ? kSignificant : digitCount(decimal);
     out.exponent = count - scale;
-    for (const auto& [divisor, zeros] : kZeroSteps) {
-        if (decimal % divisor == 0) {
-            decimal /= divisor;
-            count -= zeros;
-        }
-    }
+    dropZeros<8, 100'000'000>(decimal, count);
+    dropZeros<4, 10'000>(decimal, count);
+    dropZeros<2, 100>(decimal, count);
+    dropZeros<1, 10>(decimal, count);
     out.count = count;
     char* at = out.text + count;
     for (; decimal >= 10; decimal /= 100) {

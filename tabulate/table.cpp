@@ -1,5 +1,6 @@
 #include "tabulate/table.hpp"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,17 +10,43 @@
 namespace tabulate {
 namespace {
 
-void writeReal(core::Writer& out, bool present, double value) {
-    out.put('\t');
-    if (!present) return;
-    char text[core::kMaxRealChars];
-    out.write(std::string_view(text, static_cast<std::size_t>(formatReal(value, text) - text)));
+// The numeric cells of a line are rendered into a line buffer (each with
+// the tab before it) and handed to the writer at once; each put returns the
+// buffer's new end.
+char* putReal(char* at, bool present, double value) {
+    *at++ = '\t';
+    return present ? formatReal(value, at) : at;
 }
 
-void writeInt(core::Writer& out, bool present, std::int32_t value) {
-    out.put('\t');
-    if (present) out.writeInt(value);
+char* putInt(char* at, bool present, std::int32_t value) {
+    *at++ = '\t';
+    return present ? core::formatInt(value, at) : at;
 }
+
+char* putTabs(char* at, std::size_t count) {
+    std::memset(at, '\t', count);
+    return at + count;
+}
+
+char* putCells(char* at, const PackedCell<STAttrs>& cell) {
+    if (!cell.filled) return putTabs(at, 3);
+    at = putReal(at, cell.hasMean, cell.mean);
+    at = putInt(at, true, cell.count);
+    return putInt(at, cell.hasBadFlags, cell.badFlags);
+}
+
+char* putCells(char* at, const PackedCell<SPTAttrs>& cell) {
+    if (!cell.filled) return putTabs(at, 2);
+    at = putReal(at, cell.hasDiffMeans, cell.diffMeans);
+    return putReal(at, cell.hasPVal, cell.pVal);
+}
+
+// How far ahead of the row being written its maps' cells are fetched.
+constexpr std::size_t kRowsAhead = 2;
+
+// The most a filled cell of each kind takes in the line buffer.
+constexpr std::size_t kMaxSampleChars = 3 + core::kMaxRealChars + 2 * core::kMaxIntChars;
+constexpr std::size_t kMaxPairChars = 2 + 2 * core::kMaxRealChars;
 
 // Which columns of a grid the group can fill (as the grid's slots), and how
 // many empty cells (tabs) come before each of them and after the last: most
@@ -48,36 +75,16 @@ ColumnPlan planOf(const Grid<T>& grid, std::size_t columns, std::size_t cellsPer
     return plan;
 }
 
-void writeCells(core::Writer& out, const PackedCell<STAttrs>& cell) {
-    if (!cell.filled) {
-        out.write("\t\t\t");
-        return;
-    }
-    writeReal(out, cell.hasMean, cell.mean);
-    writeInt(out, true, cell.count);
-    writeInt(out, cell.hasBadFlags, cell.badFlags);
-}
-
-void writeCells(core::Writer& out, const PackedCell<SPTAttrs>& cell) {
-    if (!cell.filled) {
-        out.write("\t\t");
-        return;
-    }
-    writeReal(out, cell.hasDiffMeans, cell.diffMeans);
-    writeReal(out, cell.hasPVal, cell.pVal);
-}
-
-// Writes one row's cells of a grid by its plan; `tabs` holds enough tabs for any run.
+// One row's cells of a grid by its plan.
 template <class T>
-void writeColumns(core::Writer& out, const Grid<T>& grid, const ColumnPlan& plan, std::size_t row,
-                  std::string_view tabs) {
+char* putColumns(char* at, const Grid<T>& grid, const ColumnPlan& plan, std::size_t row) {
     static const PackedCell<T> kEmpty;
     const PackedCell<T>* const cells = grid.rowCells(row);
     for (std::size_t i = 0; i < plan.slots.size(); ++i) {
-        out.write(tabs.substr(0, plan.tabsBefore[i]));
-        writeCells(out, cells != nullptr ? cells[plan.slots[i]] : kEmpty);
+        at = putTabs(at, plan.tabsBefore[i]);
+        at = putCells(at, cells != nullptr ? cells[plan.slots[i]] : kEmpty);
     }
-    out.write(tabs.substr(0, plan.tabsAfter));
+    return putTabs(at, plan.tabsAfter);
 }
 
 }  // namespace
@@ -116,7 +123,17 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
     const std::string emptyCells(3 * samples + 2 * pairs, '\t');
     const ColumnPlan samplePlan = planOf(maps.refSeqSTAttrs, samples, 3);
     const ColumnPlan pairPlan = planOf(maps.refSeqSPTAttrs, pairs, 2);
-    for (std::size_t row = 0; row < layout.rowRefSeqs.size(); ++row) {
+    // Room for the numeric cells of any line and its newline: every empty
+    // cell a tab, every filled one at its longest.
+    std::vector<char> line(emptyCells.size() + samplePlan.slots.size() * kMaxSampleChars +
+                           pairPlan.slots.size() * kMaxPairChars + 1);
+    const std::size_t rows = layout.rowRefSeqs.size();
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (const std::size_t ahead = row + kRowsAhead; ahead < rows) {
+            maps.refSeqSTAttrs.prefetch(ahead);
+            maps.refSeqSPTAttrs.prefetch(ahead);
+            __builtin_prefetch(maps.refSeqMfrGeneIds[ahead]);
+        }
         out.write(groupCells);
         out.write(layout.rowRefSeqs[row].text());
         out.put('\t');
@@ -127,9 +144,10 @@ void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, 
             continue;
         }
         out.write(geneId->text());
-        writeColumns(out, maps.refSeqSTAttrs, samplePlan, row, emptyCells);
-        writeColumns(out, maps.refSeqSPTAttrs, pairPlan, row, emptyCells);
-        out.put('\n');
+        char* at = putColumns(line.data(), maps.refSeqSTAttrs, samplePlan, row);
+        at = putColumns(at, maps.refSeqSPTAttrs, pairPlan, row);
+        *at++ = '\n';
+        out.write(std::string_view(line.data(), static_cast<std::size_t>(at - line.data())));
     }
 }
 
