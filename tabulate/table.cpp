@@ -13,9 +13,12 @@ namespace {
 // The numeric cells of a line are rendered into a line buffer (each with
 // the tab before it) and handed to the writer at once; each put returns the
 // buffer's new end.
-char* putReal(char* at, bool present, double value) {
+// Means and p-values are written as the files hold them, mostly with a few
+// digits (the first tier of formatReal here); differences of means mostly
+// need 16 or 17 and go to core's formatReal directly.
+char* putReal(char* at, bool present, double value, char* (*format)(double, char*) = formatReal) {
     *at++ = '\t';
-    return present ? formatReal(value, at) : at;
+    return present ? format(value, at) : at;
 }
 
 char* putInt(char* at, bool present, std::int32_t value) {
@@ -37,7 +40,7 @@ char* putCells(char* at, const PackedCell<STAttrs>& cell) {
 
 char* putCells(char* at, const PackedCell<SPTAttrs>& cell) {
     if (!cell.filled) return putTabs(at, 2);
-    at = putReal(at, cell.hasDiffMeans, cell.diffMeans);
+    at = putReal(at, cell.hasDiffMeans, cell.diffMeans, core::formatReal);
     return putReal(at, cell.hasPVal, cell.pVal);
 }
 
