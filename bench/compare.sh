@@ -99,7 +99,9 @@ for mode in "sites, both filters|-compare_sites ${filters[*]}" "sites, no filter
   read -r -a args <<<"${mode#*|}"
   compare "concord $label" "$(concord_mb "$large" "${args[@]}")" in concord/concord "${args[@]}" "$large/tree" 20000
 done
-for shape in "2groups|--exps 2" "sparse|--exps 14 --comparisons 3 --seed 11"; do
+# 48files: the 54,675-spot shape of 16 samples, 3 groups of 16 comparisons.
+for shape in "2groups|--exps 2" "sparse|--exps 14 --comparisons 3 --seed 11" \
+             "48files|--samples 16 --refseqs 54675 --exps 3 --comparisons 16"; do
   name=${shape%%|*}
   read -r -a gen <<<"${shape#*|}"
   dir=$(tabulate_tree "$name" "${gen[@]}")

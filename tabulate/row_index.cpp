@@ -46,11 +46,13 @@ GeneIdRows GeneIdsByPosition::findAndRemember(const PlatformRows& platform, std:
         platform_ = &platform;
         remembered_.clear();
     }
+    const PlatformRows::Entry* const entry = platform.find(mfrGeneId);
+    if (position >= kMaxPositions) return rowsOf(entry, platform);
     // A length no cell can match (the slot stays a miss) until an id is remembered.
     constexpr auto kNoText = static_cast<std::uint8_t>(sizeof Remembered::text + 1);
     if (position >= remembered_.size()) remembered_.resize(position + 1, Remembered{nullptr, 0, 0, kNoText, {}});
     Remembered& r = remembered_[position];
-    r = Remembered{platform.find(mfrGeneId), 0, 0, kNoText, {}};
+    r = Remembered{entry, 0, 0, kNoText, {}};
     if (r.entry != nullptr) {
         r.count = r.entry->count;
         r.rowOrFirst = r.count == 1 ? platform.rowsOf(*r.entry)[0] : r.entry->first;

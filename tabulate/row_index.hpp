@@ -119,10 +119,15 @@ private:
         char text[23];
     };
     static_assert(sizeof(Remembered) == 40);
+    // Positions beyond the spots of any expression array are looked up each
+    // time: a file of millions of rows costs no memory here beyond 5 MiB.
+    static constexpr std::size_t kMaxPositions = std::size_t{1} << 17;
 
+    static GeneIdRows rowsOf(const PlatformRows::Entry* entry, const PlatformRows& platform) {
+        return {entry, entry == nullptr ? std::span<const std::uint32_t>() : platform.rowsOf(*entry)};
+    }
     static GeneIdRows rowsOf(const Remembered& r, const PlatformRows& platform) {
-        if (r.count == 1) return {r.entry, std::span(&r.rowOrFirst, 1)};
-        return {r.entry, r.entry == nullptr ? std::span<const std::uint32_t>() : platform.rowsOf(*r.entry)};
+        return r.count == 1 ? GeneIdRows{r.entry, std::span(&r.rowOrFirst, 1)} : rowsOf(r.entry, platform);
     }
     GeneIdRows findAndRemember(const PlatformRows& platform, std::size_t position, std::string_view mfrGeneId);
 
