@@ -6,7 +6,7 @@
 // the trees mix files that share their row order with files that do not,
 // repeated and unmapped ids, ids too long to be remembered, ids of two
 // reference sequences, both directions of a pair and a sample compared with
-// itself, and run several groups through one set of maps.
+// itself, and run several groups, and several trees, through one set of maps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +94,21 @@ std::string toolTable(const std::string& mappingPath, const std::string& treePat
     return table;
 }
 
+// The same through maps that an earlier tree (read with another index) left behind.
+std::string tableReusing(TestAttrMaps& maps, const std::string& mappingPath, const std::string& treePath) {
+    const core::MfrRefSeqsMap mapping = core::readMfrRefSeqsMapping(mappingPath);
+    const core::Catalogue catalogue = core::loadSampleComparisons(treePath);
+    const Layout layout = makeLayout(catalogue, mapping);
+    const RowIndex index(mapping, layout);
+    return testutil::captured([&](core::Writer& out) {
+        writeColumnNames(out, layout);
+        for (const auto& [key, group] : core::sampleComparisonsByExpNormMethod(catalogue)) {
+            readTestAttrMaps(index, group, layout, maps);
+            writeOutput(out, layout, key.first, key.second, maps);
+        }
+    });
+}
+
 // A tree drawn from `seed`: two platforms, each with an order of rows most
 // of its files follow.
 void writeTree(const ScratchDir& dir, std::uint64_t seed) {
@@ -155,12 +170,15 @@ void writeTree(const ScratchDir& dir, std::uint64_t seed) {
 }
 
 TEST(TableTwin, RandomTreesGiveThePlainTable) {
+    TestAttrMaps reused;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ScratchDir dir;
         writeTree(dir, seed);
         const std::string mapping = dir.path() + "/mapping.tsv", tree = dir.path() + "/tree";
-        EXPECT_EQ(toolTable(mapping, tree), plainTable(mapping, tree));
+        const std::string plain = plainTable(mapping, tree);
+        EXPECT_EQ(toolTable(mapping, tree), plain);
+        EXPECT_EQ(tableReusing(reused, mapping, tree), plain);
     }
 }
 
