@@ -25,10 +25,12 @@ std::unique_ptr<PairingGroup> loadGroup(const Pairing& pairing, const SpotFilter
     const core::Platform platform2 = core::platformFromExp(pairing.comparison2->scExp);
     const bool oneFile = reuse == FileReuse::on && path1 == path2 && platform1 == platform2;
 
-    // What a pairing reads of every test: the filters' fields and the spot
-    // id when the sides are matched by spot (the fields read of the tests
-    // the filters keep are converted when read).
-    const unsigned prefetch = filter.reads() | (platform1 == platform2 ? core::kPrefetchSpotId : 0u);
+    // What a pairing reads of every test: the filters' fields, the spot id
+    // when the sides are matched by spot, and the means and p-value that
+    // direction and ranking read of the tests kept. Converting these for the
+    // tests the filters drop costs less than finding their cells again.
+    const unsigned prefetch = filter.reads() | (platform1 == platform2 ? core::kPrefetchSpotId : 0u) |
+                              core::kPrefetchMeans | core::kPrefetchPVal;
     auto g = std::make_unique<PairingGroup>();
     if (previous) {
         g->file1 = previous->take(path1, platform1);

@@ -1,5 +1,7 @@
 // Reading numbers out of cells, in tiers, each taking what the one before
 // leaves:
+//  0. in a file's buffer, the commonest cells ([-]digits[.digits], counts
+//     of a digit or two) read where they stand (separatedReal/Int).
 //  1. plain decimals ([-]digits[.digits][e[+-]digits], at most 19
 //     significant digits), scanned in one pass: reals by Clinger's exact
 //     product, integers by a range check (counts of up to 9 bare digits
@@ -223,8 +225,7 @@ double unsignedValue(const NumberText& number) {
 // exact doubles, so one correctly rounded multiplication or division gives
 // the nearest double.
 std::optional<double> exactDecimal(const PlainDecimal& d) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto& kPowers = kExactPowersOfTen;
     if (d.digits > (std::uint64_t{1} << 53) || d.exponent < -22 || d.exponent > 22) return std::nullopt;
     const auto m = static_cast<double>(d.digits);
     const double magnitude = d.exponent < 0 ? m / kPowers[-d.exponent] : m * kPowers[d.exponent];

@@ -96,6 +96,50 @@ Int toSigned(bool negative, std::uint64_t magnitude) {
 template <class Int>
 bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value);
 
+// Exact powers of ten as doubles: 10^22 is the largest one.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The commonest cells of a file, read where they stand: `cell` must be
+// followed in memory by a byte that is not a digit (its tab or newline),
+// which ends every digit run without a bounds check. False, with `value`
+// untouched, for anything else; toNum then decides.
+// A real: [-]digits[.digits], at most 19 digits in all and a value that
+// Clinger's exact product takes; the same double as toNum<double>.
+inline bool separatedReal(std::string_view cell, double& value) {
+    const char* p = cell.data();
+    const bool negative = *p == '-';
+    p += negative;
+    std::uint64_t digits = 0;
+    const char* const integer = p;
+    for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+    if (p == integer) return false;
+    const char* fraction = p;
+    if (*p == '.') {
+        fraction = ++p;
+        for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+        if (p == fraction) return false;
+    }
+    const auto fractionDigits = p - fraction;
+    if (p != cell.data() + cell.size() || p - integer - (fractionDigits != 0) > 19 || fractionDigits > 22 ||
+        digits > (std::uint64_t{1} << 53)) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+// An integer: 1 to 9 digits, the same value as toNum<std::int32_t>.
+inline bool separatedInt(std::string_view cell, std::int32_t& value) {
+    if (cell.empty() || cell.size() > 9) return false;
+    const char* p = cell.data();
+    std::int32_t n = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) n = n * 10 + static_cast<std::int32_t>(d);
+    if (p != cell.data() + cell.size()) return false;
+    value = n;
+    return true;
+}
+
 // Whether the cell holds a whole number (the integer form) that fits in Int,
 // and if so its value in `value`. `trailingSpace` as for scanNumber. The
 // plain tier is inline: counts and spot ids are read by the hundred thousand.

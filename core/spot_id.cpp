@@ -13,6 +13,7 @@ namespace core {
 
 // An integer outside the 64-bit range: digits x 10^(length - digits.size()).
 struct SpotId::Big {
+    mutable std::size_t references = 1;
     bool negative = false;
     std::string digits;  // significant decimal digits, first and last non-zero
     std::string length;  // the integer's count of decimal digits, in decimal (it may itself be huge)
@@ -87,7 +88,7 @@ Big makeBig(const detail::NumberText& number) {
 }
 
 // -1, 0, 1: a big negative, any 64-bit value, a big positive.
-int side(const std::shared_ptr<const Big>& big) {
+int side(const Big* big) {
     if (!big) {
         return 0;
     }
@@ -112,7 +113,15 @@ std::optional<SpotId> SpotId::parse(std::string_view cell) {
     // Rare: no whole number, or one beyond 64 bits.
     const auto number = detail::scanNumber(cell, true);
     if (!number || !detail::isWholeForm(*number)) return std::nullopt;
-    return SpotId(std::make_shared<const Big>(makeBig(*number)));
+    return SpotId(new Big(makeBig(*number)), TakeBig{});
+}
+
+void SpotId::retain(const Big* big) {
+    if (big) ++big->references;
+}
+
+void SpotId::releaseBig(const Big* big) {
+    if (--big->references == 0) delete big;
 }
 
 std::strong_ordering SpotId::compareLarge(const SpotId& a, const SpotId& b) {

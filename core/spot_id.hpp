@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace core {
 
@@ -15,10 +16,24 @@ namespace core {
 // comparing them costs no allocation. Larger values, which only odd cells
 // such as 1e999999999 produce, are kept as sign, significant decimal digits
 // and the position of the decimal point, shared and immutable, so that they
-// compare numerically without ever being expanded.
+// compare numerically without ever being expanded. 16 bytes: a test result
+// record holds one per row. The big values are shared by a count that is
+// not atomic; the tools run on one thread.
 class SpotId {
 public:
     explicit SpotId(std::int64_t value) : small_(value) {}
+    SpotId(const SpotId& other) : small_(other.small_), big_(other.big_) { retain(big_); }
+    SpotId(SpotId&& other) noexcept : small_(other.small_), big_(std::exchange(other.big_, nullptr)) {}
+    SpotId& operator=(const SpotId& other) {
+        SpotId copy(other);
+        swap(copy);
+        return *this;
+    }
+    SpotId& operator=(SpotId&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~SpotId() { release(big_); }
 
     // The spot id cell: the integer form of `toNum` (decimal without fraction
     // or negative exponent, hex, octal, minus signs, parentheses), white space
@@ -48,11 +63,22 @@ public:
 
 private:
     static std::strong_ordering compareLarge(const SpotId& a, const SpotId& b);
-    explicit SpotId(std::shared_ptr<const Big> big) : big_(std::move(big)) {}
+    struct TakeBig {};
+    SpotId(const Big* big, TakeBig) : big_(big) {}
+    void swap(SpotId& other) noexcept {
+        std::swap(small_, other.small_);
+        std::swap(big_, other.big_);
+    }
+    static void retain(const Big* big);
+    static void release(const Big* big) {
+        if (big) releaseBig(big);
+    }
+    static void releaseBig(const Big* big);
 
-    std::int64_t small_ = 0;  // the value, when big_ is empty
-    std::shared_ptr<const Big> big_;
+    std::int64_t small_ = 0;  // the value, when big_ is null
+    const Big* big_ = nullptr;  // counted: every SpotId holding it is one reference
 };
+static_assert(sizeof(SpotId) == 16);
 
 // "SpotId 17", "SpotId (-3)".
 std::string textForm(const SpotId& id);

@@ -1,7 +1,9 @@
 // Test result files: one header line, then one row of 19 cells per spot.
-// A TestResult is a view of its row; the width check and each field's
-// conversion happen on first use and are remembered, so a malformed cell
-// that no caller reads does no harm.
+// A file is read in one pass over its bytes that finds each row's cells and
+// converts the fields the caller names; a TestResult keeps its row's offset
+// and a memo of the fields converted. The width check and each other
+// field's conversion happen on first use and are remembered, so a malformed
+// cell that no caller reads does no harm.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_read.hpp"
 #include "core/ids.hpp"
 #include "core/tsv.hpp"
 
 namespace core {
 
-// Fields that a reader converts for every row while the file's bytes are at
-// hand, in one pass over each row (the others convert on first use). Only
-// conversions that cannot fail are done early: a row of the wrong width, or
-// a spot id that is not a plain decimal, is left for its first use, so
-// failures surface exactly when they would without this.
+// Fields that a reader converts for every row while it finds the row's
+// cells (the others convert on first use). Only conversions that cannot
+// fail are done early: a row of the wrong width, or a spot id that is not a
+// plain decimal, is left for its first use, so failures surface exactly
+// when they would without this.
 enum Prefetch : unsigned {
     kPrefetchNone = 0,
     kPrefetchPVal = 1u << 0,
@@ -32,16 +35,21 @@ enum Prefetch : unsigned {
     kPrefetchSpotId = 1u << 15,
 };
 
-// A test result file as read: its rows and what the caller said of it.
+class TestResult;
+
+// A test result file as read: its bytes and what the caller said of it.
 struct TestFile {
     Platform platform;
     std::string path;
-    Table table;
+    FileBytes bytes;
+    const TestResult* firstRecord = nullptr;  // the record of line 2
 };
 
 class TestResult {
 public:
-    TestResult(Row row, const TestFile& file) : row_(row), file_(&file) {}
+    // The row at `offset` of the file's bytes; the reader says whether it has 19 cells.
+    TestResult(const TestFile& file, std::uint32_t offset, bool rightWidth)
+        : file_(&file), offset_(offset), present_(rightWidth ? kRightWidth : 0) {}
 
     // The identifiers; spotGeneIds() builds the whole record (and so checks
     // the spot id), the single fields convert only what they return.
@@ -55,7 +63,8 @@ public:
     std::string_view cloneId() const { return cell(5); }
 
     std::optional<double> pVal() const { return real(kPVal); }
-    std::optional<double> tVal() const { return real(kTVal); }
+    // Converted on every call: no tool reads it.
+    std::optional<double> tVal() const;
     std::optional<double> meanAllInts() const { return real(kMeanAllInts); }
     std::optional<double> meanGrp1() const { return real(kMeanGrp1); }
     std::optional<double> meanGrp2() const { return real(kMeanGrp2); }
@@ -73,32 +82,35 @@ public:
 
 private:
     friend class TestResults;
-    // Converts the fields of `fields` (Prefetch bits) that have not been.
-    void prefetch(unsigned fields);
+    friend class RowReader;
 
-    // Memo slots of the converted fields.
-    enum RealField { kPVal, kTVal, kMeanAllInts, kMeanGrp1, kMeanGrp2, kRealFields };
+    // Memo slots of the converted fields; the bit of each in converted_ and
+    // present_ is its Prefetch bit.
+    enum RealField { kPVal, kMeanAllInts, kMeanGrp1, kMeanGrp2, kRealFields };
     enum IntField { kBadFlagsGrp1, kBadFlagsGrp2, kCountGrp1, kCountGrp2, kIntFields };
+    static constexpr unsigned kRealBit[] = {kPrefetchPVal, kPrefetchMeanAllInts, 1u << 3, 1u << 4};
+    static constexpr unsigned kIntBit[] = {1u << 5, 1u << 6, 1u << 7, 1u << 8};
+    static constexpr unsigned kSpotIdBit = kPrefetchSpotId;  // in converted_
+    static constexpr unsigned kRightWidth = 1u << 15;        // in present_: the row has 19 cells
+    // Column of each converted field, by memo slot.
+    static constexpr std::size_t kRealColumn[] = {9, 12, 15, 16};
+    static constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
 
-    std::string_view cell(std::size_t column) const;  // checks the width first
+    // The cell of a row of the right width; fails with the width message
+    // for a row of another width.
+    std::string_view cell(std::size_t column) const;
+    [[noreturn]] void failWidth() const;
     // A memoised field: inline once converted, converted out of line the first time.
     std::optional<double> real(RealField field) const {
-        const unsigned bit = 1u << field;
-        if (!(converted_ & bit)) convertReal(field);
-        return present_ & bit ? std::optional(reals_[field]) : std::nullopt;
+        if (!(converted_ & kRealBit[field])) storeReal(field, cell(kRealColumn[field]));
+        return present_ & kRealBit[field] ? std::optional(reals_[field]) : std::nullopt;
     }
     std::optional<std::int32_t> optionalInt(IntField field) const {
-        const unsigned bit = 1u << (static_cast<int>(kRealFields) + static_cast<int>(field));
-        if (!(converted_ & bit)) convertInt(field);
-        return present_ & bit ? std::optional(ints_[field]) : std::nullopt;
+        if (!(converted_ & kIntBit[field])) storeInt(field, cell(kIntColumn[field]));
+        return present_ & kIntBit[field] ? std::optional(ints_[field]) : std::nullopt;
     }
-    void convertReal(RealField field) const { storeReal(field, cell(kRealColumn[field])); }
-    void convertInt(IntField field) const { storeInt(field, cell(kIntColumn[field])); }
     void storeReal(RealField field, std::string_view text) const;
     void storeInt(IntField field, std::string_view text) const;
-    // Column of each converted field, by memo slot.
-    static constexpr std::size_t kRealColumn[] = {9, 10, 12, 15, 16};
-    static constexpr std::size_t kIntColumn[] = {13, 14, 17, 18};
     std::int32_t requiredInt(IntField field) const {
         const std::optional<std::int32_t> value = optionalInt(field);
         if (!value) failMissing(field);
@@ -108,30 +120,33 @@ private:
     // `message` prefixed with the file's path and the row's line.
     std::string located(const std::string& message) const;
 
-    Row row_;
+    // 80 bytes a record (a file holds tens of thousands): the file (8), the
+    // row's offset in its bytes (4), the memo's bits (4), its four reals
+    // (32), four integers (16) and the spot id (16).
     const TestFile* file_;
-    // The memo, kept small (a file holds tens of thousands of records): a value
-    // slot per field, a bit per field converted and a bit per value present.
-    mutable bool widthChecked_ = false;
-    mutable std::uint16_t converted_ = 0;  // bit per RealField, then per IntField, then spot id
-    mutable std::uint16_t present_ = 0;    // the same bits: the conversion gave a value
+    std::uint32_t offset_;
+    mutable std::uint16_t converted_ = 0;  // a bit per field converted
+    mutable std::uint16_t present_ = 0;    // the same bits: the conversion gave a value; and kRightWidth
     mutable double reals_[kRealFields] = {};
     mutable std::int32_t ints_[kIntFields] = {};
-    mutable std::optional<SpotId> spotId_;
+    mutable SpotId spotId_{0};
 };
 
-// 128 bytes a record: the row view (24), the file (8), the memo's flags (8),
-// its five reals (40) and four integers (16), and the spot id (32).
-static_assert(sizeof(TestResult) == 128);
+static_assert(sizeof(TestResult) == 80);
 
 // A sequence of test results: borrowed pointers into a TestResults file.
 using Tests = std::vector<const TestResult*>;
 
-// The records of one file, owning the file's buffer. Moving keeps the
+// The records of one file, owning the file's bytes. Moving keeps the
 // records' pointers valid.
 class TestResults {
 public:
-    TestResults(Platform platform, std::string path, Table table, unsigned prefetch = kPrefetchNone);
+    // `bytes`: the content of the file at `path`; fails as the grammar does
+    // when its last line lacks its newline. `prefetch` (Prefetch bits) names
+    // the fields the caller will read of nearly every row.
+    TestResults(Platform platform, std::string path, FileBytes bytes, unsigned prefetch = kPrefetchNone);
+    TestResults(Platform platform, std::string path, Table table, unsigned prefetch = kPrefetchNone)
+        : TestResults(std::move(platform), std::move(path), std::move(table).takeBytes(), prefetch) {}
     TestResults(TestResults&&) = default;
     TestResults& operator=(TestResults&&) = default;
 
@@ -141,7 +156,7 @@ public:
     Tests reversed() const;
 
 private:
-    std::unique_ptr<const TestFile> file_;
+    std::unique_ptr<TestFile> file_;
     std::vector<TestResult> records_;
 };
 

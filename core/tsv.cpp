@@ -29,11 +29,14 @@ namespace {
 
 }  // namespace
 
+void checkTabSeparated(std::string_view content, const std::string& path) {
+    if (!content.empty() && content.back() != '\n') failUnterminated(path, content);
+    if (content.size() > kMaxFileBytes) failTooLarge(path);
+}
+
 Table::Table(FileBytes content, const std::string& path) : buffer_(std::move(content)) {
-    if (!buffer_.empty() && buffer_.back() != '\n')
-        failUnterminated(path, std::string_view(buffer_.data(), buffer_.size()));
+    checkTabSeparated(std::string_view(buffer_.data(), buffer_.size()), path);
     static_assert(kMaxFileBytes < std::numeric_limits<Offset>::max(), "every offset, the end's too, fits");
-    if (buffer_.size() > kMaxFileBytes) failTooLarge(path);
     const char* const base = buffer_.data();
     const auto size = static_cast<Offset>(buffer_.size());
     rowFirstCell_.reserve(size / 64 + 2);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/file_read.hpp"
@@ -40,6 +41,8 @@ public:
     Row row(std::size_t r) const { return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]); }
     // The line of the file that holds `row` (a row of this table), from 1.
     std::size_t lineOf(const Row& row) const;
+    // The file's bytes, for a reader that takes the table over.
+    FileBytes takeBytes() && { return std::move(buffer_); }
     std::string_view cell(std::size_t c) const {
         // A cell ends one character (its tab or newline) before the next one starts.
         return std::string_view(buffer_.data() + cellStart_[c], cellStart_[c + 1] - 1 - cellStart_[c]);
@@ -58,6 +61,11 @@ private:
 };
 
 inline std::string_view Row::operator[](std::size_t i) const { return table_->cell(first_ + i); }
+
+// Throws the grammar failure when `content` (the file at `path`) is not
+// empty and its last line lacks its newline, and the size failure when it
+// is beyond kMaxFileBytes.
+void checkTabSeparated(std::string_view content, const std::string& path);
 
 // Reads and splits the file; throws Failure when it cannot be read or its
 // last line lacks its newline (the message gives the end-of-file position).

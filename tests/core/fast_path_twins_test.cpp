@@ -1,5 +1,5 @@
 // The readers' fast paths against their simple twins on seeded random input:
-// short integer cells, fields converted as a file is read, spot id sets kept
+// short integer cells, cells read in place, fields converted as a file is read, spot id sets kept
 // as bits, and the mapping built from sorted entries.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,27 @@ std::string text(double v) {
     return buffer;
 }
 std::string text(std::int32_t v) { return std::to_string(v); }
+
+// Cells read where they stand in a file's bytes, against toNum on the cell alone.
+TEST(FastPathTwins, CellsReadInPlaceAsToNum) {
+    std::mt19937 rng(0x5eed);
+    for (int i = 0; i < 300000; ++i) {
+        const std::string cell = randomText(rng, i % 3 ? "0123456789.-" : "0123456789.-eE +x", i % 5 ? 12 : 26);
+        const std::string bytes = cell + (i % 2 ? '\t' : '\n');
+        const std::string_view inPlace(bytes.data(), cell.size());
+        double real = -1.0;
+        if (detail::separatedReal(inPlace, real)) {
+            const std::optional<double> general = toNum<double>(cell);
+            ASSERT_TRUE(general) << '"' << cell << '"';
+            ASSERT_EQ(text(real), text(*general)) << '"' << cell << '"';
+        }
+        std::int32_t integer = -1;
+        if (detail::separatedInt(inPlace, integer)) {
+            ASSERT_EQ(std::optional(integer), toNum<std::int32_t>(cell)) << cell;
+        }
+    }
+}
+
 
 // Everything a record answers, failures included, as text.
 std::string answers(const TestResult& t) {
