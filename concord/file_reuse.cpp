@@ -11,6 +11,7 @@ SideFileRef readSide(const std::string& path, const core::Platform& platform, un
 }
 
 const core::Tests& filtered(SideFile& file, const SpotFilter& filter) {
+    if (!filter.majority && !filter.median) return file.read.tests;  // no copy of a large file's list
     if (!file.filtered) file.filtered = filter(file.read.tests);
     return *file.filtered;
 }

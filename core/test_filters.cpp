@@ -113,10 +113,19 @@ Tests testsWithSpotIdsIn(const SpotIdSet& spotIds, const Tests& tests) {
 }
 
 SpotIdSet commonSpotIds(const Tests& a, const Tests& b) {
-    const SpotIdSet idsA = spotIdsOf(a);
-    const SpotIdSet idsB = spotIdsOf(b);
+    // Only the shorter list's ids are gathered and sorted; the longer list's
+    // are looked up in them, so that a large file beside a small one costs
+    // no set of its own. Every id of a is read before any of b, as a
+    // failing spot id must surface in that order.
+    const bool aShorter = a.size() <= b.size();
+    if (!aShorter) {
+        for (const TestResult* test : a) test->spotId();
+    }
+    const SpotIdSet shorter = spotIdsOf(aShorter ? a : b);
     std::vector<SpotId> common;
-    std::set_intersection(idsA.begin(), idsA.end(), idsB.begin(), idsB.end(), std::back_inserter(common));
+    for (const TestResult* test : aShorter ? b : a) {
+        if (shorter.contains(test->spotId())) common.push_back(test->spotId());
+    }
     return SpotIdSet(std::move(common));
 }
 
