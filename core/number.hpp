@@ -100,43 +100,62 @@ bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value);
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The commonest cells of a file, read where they stand: `cell` must be
-// followed in memory by a byte that is not a digit (its tab or newline),
-// which ends every digit run without a bounds check. False, with `value`
-// untouched, for anything else; toNum then decides.
+// The commonest cells of a file, read where they stand in its bytes: the
+// digit runs end at the first byte that is not a digit, with no bounds
+// check, so the cell must be followed in memory by its tab or newline (or
+// any byte that is not a digit). Each returns where the plain form ended,
+// or null when the cell does not start with one; a caller that finds the
+// cell's separator there has the same value as toNum gives, and otherwise
+// leaves the cell to toNum.
 // A real: [-]digits[.digits], at most 19 digits in all and a value that
-// Clinger's exact product takes; the same double as toNum<double>.
-inline bool separatedReal(std::string_view cell, double& value) {
-    const char* p = cell.data();
+// Clinger's exact product takes.
+inline const char* plainRealAt(const char* p, double& value) {
     const bool negative = *p == '-';
     p += negative;
     std::uint64_t digits = 0;
     const char* const integer = p;
     for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
-    if (p == integer) return false;
+    if (p == integer) return nullptr;
     const char* fraction = p;
     if (*p == '.') {
         fraction = ++p;
         for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
-        if (p == fraction) return false;
+        if (p == fraction) return nullptr;
     }
     const auto fractionDigits = p - fraction;
-    if (p != cell.data() + cell.size() || p - integer - (fractionDigits != 0) > 19 || fractionDigits > 22 ||
-        digits > (std::uint64_t{1} << 53)) {
-        return false;
+    if (p - integer - (fractionDigits != 0) > 19 || fractionDigits > 22 || digits > (std::uint64_t{1} << 53)) {
+        return nullptr;
     }
     const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
+    return p;
+}
+// A whole number of 1 to MaxDigits decimal digits (a longer run does not
+// end at the separator).
+template <class Int, int MaxDigits>
+const char* plainWholeAt(const char* p, Int& value) {
+    const char* const start = p;
+    Int n = 0;
+    for (unsigned d; p - start < MaxDigits && (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) {
+        n = n * 10 + static_cast<Int>(d);
+    }
+    if (p == start) return nullptr;
+    value = n;
+    return p;
+}
+// The same for a cell whose end is known: true when the plain form fills it.
+inline bool separatedReal(std::string_view cell, double& value) {
+    double read = 0.0;
+    const char* const end = plainRealAt(cell.data(), read);
+    if (end != cell.data() + cell.size()) return false;
+    value = read;
     return true;
 }
-// An integer: 1 to 9 digits, the same value as toNum<std::int32_t>.
 inline bool separatedInt(std::string_view cell, std::int32_t& value) {
-    if (cell.empty() || cell.size() > 9) return false;
-    const char* p = cell.data();
-    std::int32_t n = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) n = n * 10 + static_cast<std::int32_t>(d);
-    if (p != cell.data() + cell.size()) return false;
-    value = n;
+    std::int32_t read = 0;
+    const char* const end = plainWholeAt<std::int32_t, 9>(cell.data(), read);
+    if (end != cell.data() + cell.size()) return false;
+    value = read;
     return true;
 }
 

@@ -17,19 +17,6 @@ constexpr std::size_t kSpotIdColumn = 8;
 constexpr std::size_t kTValColumn = 10;
 constexpr const char* kIntName[] = {"badFlagsGrp1", "badFlagsGrp2", "countGrp1", "countGrp2"};
 
-// A spot id cell of 1 to 18 decimal digits, as nearly every file writes
-// them, without the general reader; no value for anything else.
-std::optional<std::int64_t> plainSpotId(std::string_view cell) {
-    if (cell.empty() || cell.size() > 18) return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : cell) {
-        const auto digit = static_cast<unsigned char>(c - '0');
-        if (digit > 9) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 // The newlines of `bytes`, sixteen bytes at a time: one per line, since the
 // last line ends in one too.
 std::size_t countLines(std::string_view bytes) {
@@ -51,111 +38,164 @@ std::size_t countLines(std::string_view bytes) {
     return lines;
 }
 
-// The separators (tabs and newlines) of a buffer in order, found 64 bytes at
-// a time: a bit per separator of the current block, taken lowest first.
-class Separators {
-public:
-    Separators(std::string_view bytes, std::size_t from) : bytes_(bytes), block_(from), mask_(maskAt(from)) {}
-
-    // The position of the next separator; the buffer's size after the last.
-    std::size_t next() {
-        while (mask_ == 0) {
-            block_ += 64;
-            if (block_ >= bytes_.size()) return bytes_.size();
-            mask_ = maskAt(block_);
-        }
-        const std::size_t at = block_ + static_cast<std::size_t>(__builtin_ctzll(mask_));
-        mask_ &= mask_ - 1;
-        return at;
-    }
-
-private:
-    std::uint64_t maskAt(std::size_t start) const {
-        if (start >= bytes_.size()) return 0;
-        if (bytes_.size() - start >= 64) return mask64(bytes_.data() + start);
-        char tail[64] = {};  // the last block, padded with bytes that separate nothing
-        std::memcpy(tail, bytes_.data() + start, bytes_.size() - start);
-        return mask64(tail);
-    }
-    static std::uint64_t mask64(const char* p) {
-        std::uint64_t mask = 0;
-#ifdef __SSE2__
-        const __m128i tab = _mm_set1_epi8('\t'), newline = _mm_set1_epi8('\n');
-        for (int i = 0; i < 4; ++i) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            const auto bits = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, newline))));
-            mask |= static_cast<std::uint64_t>(bits) << (16 * i);
-        }
-#else
-        for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(p[i] == '\t' || p[i] == '\n') << i;
-#endif
-        return mask;
-    }
-
-    std::string_view bytes_;
-    std::size_t block_;
-    std::uint64_t mask_;
+// Bit masks of the tabs and of the newlines among 64 bytes.
+struct SeparatorMasks {
+    std::uint64_t tabs = 0, newlines = 0;
 };
+SeparatorMasks masksOf64(const char* p) {
+    SeparatorMasks m;
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t'), newline = _mm_set1_epi8('\n');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        m.tabs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, tab))))
+                  << (16 * i);
+        m.newlines |=
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline))))
+            << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        m.tabs |= static_cast<std::uint64_t>(p[i] == '\t') << i;
+        m.newlines |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    }
+#endif
+    return m;
+}
+// The same for the bytes from p on, of which fewer than 64 may be left.
+SeparatorMasks masksAt(const char* p, const char* end) {
+    if (end - p >= 64) return masksOf64(p);
+    char tail[64] = {};  // padded with bytes that separate nothing
+    std::memcpy(tail, p, static_cast<std::size_t>(end - p));
+    return masksOf64(tail);
+}
+
+// The end of the cell at p: its tab or newline. Every line ends in one.
+const char* cellEnd(const char* p) {
+    while (*p != '\t' && *p != '\n') ++p;
+    return p;
+}
 
 }  // namespace
 
-// Builds the records of a file's data rows in one pass: each row's cells
-// found through the separators, and the prefetched fields of a row of the
-// right width converted from them.
+// Builds the records of a file's data rows in one pass over its bytes. Per
+// row: the first eight cells (texts no reader converts early) are passed
+// through a bit mask of their separators; from the spot id on, each cell
+// the caller named is converted where it stands, the plain forms' digit
+// runs finding the cell's end as they go, and the other cells are stepped
+// over. A row whose separators do not make exactly 19 cells keeps no
+// conversion and fails on first use.
 class RowReader {
 public:
-    RowReader(unsigned prefetch) {
+    explicit RowReader(unsigned prefetch) {
+        for (std::size_t c = 0; c < kColumns; ++c) action_[c] = kSkip;
         for (unsigned f = 0; f < TestResult::kRealFields; ++f) {
-            if (prefetch & TestResult::kRealBit[f]) reals_.push_back(static_cast<TestResult::RealField>(f));
+            if (prefetch & TestResult::kRealBit[f]) action_[TestResult::kRealColumn[f]] = static_cast<Action>(kReal + f);
         }
         for (unsigned f = 0; f < TestResult::kIntFields; ++f) {
-            if (prefetch & TestResult::kIntBit[f]) ints_.push_back(static_cast<TestResult::IntField>(f));
+            if (prefetch & TestResult::kIntBit[f]) action_[TestResult::kIntColumn[f]] = static_cast<Action>(kInt + f);
         }
-        spotId_ = (prefetch & kPrefetchSpotId) != 0;
+        if (prefetch & kPrefetchSpotId) action_[kSpotIdColumn] = kSpotId;
     }
 
     void read(const TestFile& file, std::vector<TestResult>& records) const {
-        const std::string_view bytes(file.bytes.data(), file.bytes.size());
-        const std::size_t lines = countLines(bytes);
+        const char* const base = file.bytes.data();
+        const char* const end = base + file.bytes.size();
+        const std::size_t lines = countLines(std::string_view(base, file.bytes.size()));
         records.reserve(lines == 0 ? 0 : lines - 1);
-        std::size_t row = bytes.find('\n') + 1;  // after the header
-        Separators separators(bytes, row);
-        // ends[c]: the separator after cell c.
-        std::size_t ends[kColumns];
-        while (row < bytes.size()) {
-            std::size_t cells = 0, at;
-            do {
-                at = separators.next();
-                if (cells < kColumns) ends[cells] = at;
-                ++cells;
-            } while (bytes[at] != '\n');
-            const bool rightWidth = cells == kColumns;
-            TestResult& record = records.emplace_back(file, static_cast<std::uint32_t>(row), rightWidth);
-            if (rightWidth) convert(record, bytes, row, ends);
-            row = at + 1;
+        const char* row = static_cast<const char*>(std::memchr(base, '\n', file.bytes.size())) + 1;  // after the header
+        while (row != end) {
+            TestResult& record = records.emplace_back(file, static_cast<std::uint32_t>(row - base), false);
+            row = readRow(record, row, end);
         }
     }
 
 private:
-    void convert(const TestResult& record, std::string_view bytes, std::size_t row, const std::size_t* ends) const {
-        const auto cell = [&](std::size_t column) {
-            const std::size_t begin = column == 0 ? row : ends[column - 1] + 1;
-            return bytes.substr(begin, ends[column] - begin);
-        };
-        for (const TestResult::RealField f : reals_) record.storeReal(f, cell(TestResult::kRealColumn[f]));
-        for (const TestResult::IntField f : ints_) record.storeInt(f, cell(TestResult::kIntColumn[f]));
-        if (spotId_) {
-            if (const std::optional<std::int64_t> id = plainSpotId(cell(kSpotIdColumn))) {
-                record.spotId_ = SpotId(*id);
-                record.converted_ |= TestResult::kSpotIdBit;
+    static constexpr std::size_t kFirstRead = kSpotIdColumn;  // the cells before it are stepped over by mask
+    enum Action : unsigned char { kSkip, kSpotId, kReal, kInt = kReal + TestResult::kRealFields };
+
+    // Reads the row at `row` into `record`; returns the start of the next row.
+    const char* readRow(TestResult& record, const char* row, const char* end) const {
+        const char* p = afterFirstCells(row, end);
+        if (*(p - 1) == '\n') return p;  // fewer than nine cells
+        for (std::size_t column = kFirstRead;; ++column) {
+            const char* const stop = readCell(record, action_[column], p);
+            if (column + 1 == kColumns || *stop == '\n') {
+                if (column + 1 == kColumns && *stop == '\n') {
+                    record.present_ |= TestResult::kRightWidth;
+                    return stop + 1;
+                }
+                // The wrong width: nothing converted counts.
+                record.converted_ = 0;
+                record.present_ = 0;
+                return static_cast<const char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop))) + 1;
             }
+            p = stop + 1;
         }
     }
 
-    std::vector<TestResult::RealField> reals_;
-    std::vector<TestResult::IntField> ints_;
-    bool spotId_;
+    // Past the separator after cell 7 of the row at p when the first eight
+    // cells end in tabs; else past the newline that ends the row first.
+    static const char* afterFirstCells(const char* p, const char* end) {
+        unsigned left = kFirstRead;  // separators still to pass
+        for (;; p += 64) {
+            const SeparatorMasks m = masksAt(p, end);
+            std::uint64_t s = m.tabs | m.newlines;
+            for (; left > 1 && s != 0; --left) s &= s - 1;
+            if (s != 0) {
+                const auto at = static_cast<unsigned>(__builtin_ctzll(s));
+                const std::uint64_t upTo = at == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << at) - 1;
+                if (m.newlines & upTo) return p + __builtin_ctzll(m.newlines) + 1;
+                return p + at + 1;
+            }
+            if (m.newlines != 0) return p + __builtin_ctzll(m.newlines) + 1;
+        }
+    }
+
+    // Converts the cell at p as `action` says; returns the cell's end.
+    static const char* readCell(TestResult& record, Action action, const char* p) {
+        if (action == kSkip) return cellEnd(p);
+        if (action == kSpotId) {
+            std::int64_t id = 0;
+            const char* const stop = detail::plainWholeAt<std::int64_t, 18>(p, id);
+            if (stop && isSeparator(*stop)) {
+                record.spotId_ = SpotId(id);
+                record.converted_ |= TestResult::kSpotIdBit;
+                return stop;
+            }
+            return cellEnd(p);  // left for its first use, which may fail
+        }
+        if (action >= kInt) {
+            const auto field = static_cast<TestResult::IntField>(action - kInt);
+            std::int32_t value = 0;
+            const char* const stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
+            if (stop && isSeparator(*stop)) {
+                record.ints_[field] = value;
+                record.present_ |= static_cast<std::uint16_t>(TestResult::kIntBit[field]);
+                record.converted_ |= static_cast<std::uint16_t>(TestResult::kIntBit[field]);
+                return stop;
+            }
+            const char* const e = cellEnd(p);
+            record.storeInt(field, std::string_view(p, static_cast<std::size_t>(e - p)));
+            return e;
+        }
+        const auto field = static_cast<TestResult::RealField>(action - kReal);
+        double value = 0.0;
+        const char* const stop = detail::plainRealAt(p, value);
+        if (stop && isSeparator(*stop)) {
+            record.reals_[field] = value;
+            record.present_ |= static_cast<std::uint16_t>(TestResult::kRealBit[field]);
+            record.converted_ |= static_cast<std::uint16_t>(TestResult::kRealBit[field]);
+            return stop;
+        }
+        const char* const e = cellEnd(p);
+        record.storeReal(field, std::string_view(p, static_cast<std::size_t>(e - p)));
+        return e;
+    }
+
+    static bool isSeparator(char c) { return c == '\t' || c == '\n'; }
+
+    Action action_[kColumns];
 };
 
 std::string_view TestResult::cell(std::size_t column) const {
