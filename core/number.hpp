@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -100,16 +101,36 @@ bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value);
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The leading decimal digits of the eight bytes at p, at most eight: their
+// count, and their value in `value`. One step for the whole run: bytes
+// become 0-9 with a clear high nibble exactly when they are digits (no
+// carry passes a digit's byte, so the first other byte is found right),
+// then pairs, quads and octets are combined by three multiplications.
+[[gnu::always_inline]] inline unsigned leadingDigits8(const char* p, std::uint64_t& value) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, 8);
+    const std::uint64_t x = chunk ^ 0x3030303030303030;
+    const std::uint64_t other = (x | (x + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+    const unsigned n = other == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(other)) / 8;
+    std::uint64_t v = n == 0 ? 0 : x << (8 * (8 - n));  // the first digit is the lowest byte: zeros lead
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    value = (v * 10000 + (v >> 32)) & 0xFFFFFFFF;
+    return n;
+}
+
 // The commonest cells of a file, read where they stand in its bytes: the
-// digit runs end at the first byte that is not a digit, with no bounds
-// check, so the cell must be followed in memory by its tab or newline (or
-// any byte that is not a digit). Each returns where the plain form ended,
-// or null when the cell does not start with one; a caller that finds the
-// cell's separator there has the same value as toNum gives, and otherwise
-// leaves the cell to toNum.
+// digit runs end at the first byte that is not a digit, so the cell must be
+// followed in memory by its tab or newline (or any byte that is not a
+// digit), and the bytes up to `end` must be readable. Each returns where
+// the plain form ended, or null when the cell does not start with one; a
+// caller that finds the cell's separator there has the same value as toNum
+// gives, and otherwise leaves the cell to toNum.
 // A real: [-]digits[.digits], at most 19 digits in all and a value that
-// Clinger's exact product takes.
-inline const char* plainRealAt(const char* p, double& value) {
+// Clinger's exact product takes. A fraction of up to eight digits is read
+// in one step when eight bytes are readable.
+[[gnu::always_inline]] inline const char* plainRealAt(const char* p, const char* end, double& value) {
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     const bool negative = *p == '-';
     p += negative;
     std::uint64_t digits = 0;
@@ -119,7 +140,16 @@ inline const char* plainRealAt(const char* p, double& value) {
     const char* fraction = p;
     if (*p == '.') {
         fraction = ++p;
-        for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+        unsigned n = 8;
+        if (end - p >= 8) {
+            std::uint64_t run = 0;
+            n = leadingDigits8(p, run);
+            digits = digits * kScale[n] + run;  // wraps only past 19 digits, which is refused below
+            p += n;
+        }
+        if (n == 8) {
+            for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) digits = digits * 10 + d;
+        }
         if (p == fraction) return nullptr;
     }
     const auto fractionDigits = p - fraction;
@@ -130,31 +160,27 @@ inline const char* plainRealAt(const char* p, double& value) {
     value = negative ? -magnitude : magnitude;
     return p;
 }
-// A whole number of 1 to MaxDigits decimal digits (a longer run does not
-// end at the separator).
+// A whole number of 1 to MaxDigits (at most 19) decimal digits.
 template <class Int, int MaxDigits>
-const char* plainWholeAt(const char* p, Int& value) {
+[[gnu::always_inline]] inline const char* plainWholeAt(const char* p, Int& value) {
     const char* const start = p;
-    Int n = 0;
-    for (unsigned d; p - start < MaxDigits && (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) {
-        n = n * 10 + static_cast<Int>(d);
-    }
-    if (p == start) return nullptr;
-    value = n;
+    std::uint64_t n = 0;  // wraps on a long run, which is refused
+    for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) n = n * 10 + d;
+    if (p == start || p - start > MaxDigits) return nullptr;
+    value = static_cast<Int>(n);
     return p;
 }
 // The same for a cell whose end is known: true when the plain form fills it.
 inline bool separatedReal(std::string_view cell, double& value) {
     double read = 0.0;
-    const char* const end = plainRealAt(cell.data(), read);
-    if (end != cell.data() + cell.size()) return false;
+    const char* const cellEnd = cell.data() + cell.size();
+    if (plainRealAt(cell.data(), cellEnd + 1, read) != cellEnd) return false;  // its separator is readable
     value = read;
     return true;
 }
 inline bool separatedInt(std::string_view cell, std::int32_t& value) {
     std::int32_t read = 0;
-    const char* const end = plainWholeAt<std::int32_t, 9>(cell.data(), read);
-    if (end != cell.data() + cell.size()) return false;
+    if (plainWholeAt<std::int32_t, 9>(cell.data(), read) != cell.data() + cell.size()) return false;
     value = read;
     return true;
 }

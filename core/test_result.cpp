@@ -87,16 +87,7 @@ const char* cellEnd(const char* p) {
 // conversion and fails on first use.
 class RowReader {
 public:
-    explicit RowReader(unsigned prefetch) {
-        for (std::size_t c = 0; c < kColumns; ++c) action_[c] = kSkip;
-        for (unsigned f = 0; f < TestResult::kRealFields; ++f) {
-            if (prefetch & TestResult::kRealBit[f]) action_[TestResult::kRealColumn[f]] = static_cast<Action>(kReal + f);
-        }
-        for (unsigned f = 0; f < TestResult::kIntFields; ++f) {
-            if (prefetch & TestResult::kIntBit[f]) action_[TestResult::kIntColumn[f]] = static_cast<Action>(kInt + f);
-        }
-        if (prefetch & kPrefetchSpotId) action_[kSpotIdColumn] = kSpotId;
-    }
+    explicit RowReader(unsigned prefetch) : prefetch_(prefetch) {}
 
     void read(const TestFile& file, std::vector<TestResult>& records) const {
         const char* const base = file.bytes.data();
@@ -111,33 +102,47 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFirstRead = kSpotIdColumn;  // the cells before it are stepped over by mask
-    enum Action : unsigned char { kSkip, kSpotId, kReal, kInt = kReal + TestResult::kRealFields };
+    using T = TestResult;
+    // The cells from the spot id on, in the order of the row.
+    static_assert(kSpotIdColumn == 8 && T::kRealColumn[T::kPVal] == 9 && kTValColumn == 10 &&
+                  T::kRealColumn[T::kMeanAllInts] == 12 && T::kIntColumn[T::kBadFlagsGrp1] == 13 &&
+                  T::kIntColumn[T::kBadFlagsGrp2] == 14 && T::kRealColumn[T::kMeanGrp1] == 15 &&
+                  T::kRealColumn[T::kMeanGrp2] == 16 && T::kIntColumn[T::kCountGrp1] == 17 &&
+                  T::kIntColumn[T::kCountGrp2] == 18 && kColumns == 19);
 
     // Reads the row at `row` into `record`; returns the start of the next row.
     const char* readRow(TestResult& record, const char* row, const char* end) const {
         const char* p = afterFirstCells(row, end);
         if (*(p - 1) == '\n') return p;  // fewer than nine cells
-        for (std::size_t column = kFirstRead;; ++column) {
-            const char* const stop = readCell(record, action_[column], p);
-            if (column + 1 == kColumns || *stop == '\n') {
-                if (column + 1 == kColumns && *stop == '\n') {
-                    record.present_ |= TestResult::kRightWidth;
-                    return stop + 1;
-                }
-                // The wrong width: nothing converted counts.
-                record.converted_ = 0;
-                record.present_ = 0;
-                return static_cast<const char*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop))) + 1;
-            }
-            p = stop + 1;
-        }
+        // Each step reads one cell and passes the tab after it; a newline
+        // there ends the row too early.
+        if (*(p = spotIdCell(record, p)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = realCell(record, T::kPVal, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = cellEnd(p + 1)) != '\t') return wrongWidth(record, p, end);  // tVal
+        if (*(p = cellEnd(p + 1)) != '\t') return wrongWidth(record, p, end);  // ignored
+        if (*(p = realCell(record, T::kMeanAllInts, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kBadFlagsGrp1, p + 1)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kBadFlagsGrp2, p + 1)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = realCell(record, T::kMeanGrp1, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = realCell(record, T::kMeanGrp2, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kCountGrp1, p + 1)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kCountGrp2, p + 1)) != '\n') return wrongWidth(record, p, end);
+        record.present_ |= T::kRightWidth;
+        return p + 1;
+    }
+
+    // A row of another width than 19, whose cell ended at p: nothing
+    // converted counts; the start of the next row.
+    static const char* wrongWidth(TestResult& record, const char* p, const char* end) {
+        record.converted_ = 0;
+        record.present_ = 0;
+        return static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))) + 1;
     }
 
     // Past the separator after cell 7 of the row at p when the first eight
     // cells end in tabs; else past the newline that ends the row first.
     static const char* afterFirstCells(const char* p, const char* end) {
-        unsigned left = kFirstRead;  // separators still to pass
+        unsigned left = kSpotIdColumn;  // separators still to pass
         for (;; p += 64) {
             const SeparatorMasks m = masksAt(p, end);
             std::uint64_t s = m.tabs | m.newlines;
@@ -152,50 +157,53 @@ private:
         }
     }
 
-    // Converts the cell at p as `action` says; returns the cell's end.
-    static const char* readCell(TestResult& record, Action action, const char* p) {
-        if (action == kSkip) return cellEnd(p);
-        if (action == kSpotId) {
-            std::int64_t id = 0;
-            const char* const stop = detail::plainWholeAt<std::int64_t, 18>(p, id);
-            if (stop && isSeparator(*stop)) {
-                record.spotId_ = SpotId(id);
-                record.converted_ |= TestResult::kSpotIdBit;
-                return stop;
-            }
-            return cellEnd(p);  // left for its first use, which may fail
-        }
-        if (action >= kInt) {
-            const auto field = static_cast<TestResult::IntField>(action - kInt);
-            std::int32_t value = 0;
-            const char* const stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
-            if (stop && isSeparator(*stop)) {
-                record.ints_[field] = value;
-                record.present_ |= static_cast<std::uint16_t>(TestResult::kIntBit[field]);
-                record.converted_ |= static_cast<std::uint16_t>(TestResult::kIntBit[field]);
-                return stop;
-            }
+    // Each converts its cell at p when the caller named the field and
+    // returns the cell's end. A cell without a plain form is converted by
+    // toNum; a spot id without one is left for its first use, which may fail.
+    [[gnu::always_inline]] const char* spotIdCell(TestResult& record, const char* p) const {
+        if (!(prefetch_ & kPrefetchSpotId)) return cellEnd(p);
+        std::int64_t id = 0;
+        const char* const stop = detail::plainWholeAt<std::int64_t, 18>(p, id);
+        if (!stop || !isSeparator(*stop)) return cellEnd(p);
+        record.spotId_ = SpotId(id);
+        record.converted_ |= T::kSpotIdBit;
+        return stop;
+    }
+    [[gnu::always_inline]] const char* intCell(TestResult& record, T::IntField field, const char* p) const {
+        const unsigned bit = T::kIntBit[field];
+        if (!(prefetch_ & bit)) return cellEnd(p);
+        std::int32_t value = 0;
+        const char* const stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
+        if (!stop || !isSeparator(*stop)) {
             const char* const e = cellEnd(p);
             record.storeInt(field, std::string_view(p, static_cast<std::size_t>(e - p)));
             return e;
         }
-        const auto field = static_cast<TestResult::RealField>(action - kReal);
+        record.ints_[field] = value;
+        record.present_ |= static_cast<std::uint16_t>(bit);
+        record.converted_ |= static_cast<std::uint16_t>(bit);
+        return stop;
+    }
+    [[gnu::always_inline]] const char* realCell(TestResult& record, T::RealField field, const char* p,
+                                                const char* end) const {
+        const unsigned bit = T::kRealBit[field];
+        if (!(prefetch_ & bit)) return cellEnd(p);
         double value = 0.0;
-        const char* const stop = detail::plainRealAt(p, value);
-        if (stop && isSeparator(*stop)) {
-            record.reals_[field] = value;
-            record.present_ |= static_cast<std::uint16_t>(TestResult::kRealBit[field]);
-            record.converted_ |= static_cast<std::uint16_t>(TestResult::kRealBit[field]);
-            return stop;
+        const char* const stop = detail::plainRealAt(p, end, value);
+        if (!stop || !isSeparator(*stop)) {
+            const char* const e = cellEnd(p);
+            record.storeReal(field, std::string_view(p, static_cast<std::size_t>(e - p)));
+            return e;
         }
-        const char* const e = cellEnd(p);
-        record.storeReal(field, std::string_view(p, static_cast<std::size_t>(e - p)));
-        return e;
+        record.reals_[field] = value;
+        record.present_ |= static_cast<std::uint16_t>(bit);
+        record.converted_ |= static_cast<std::uint16_t>(bit);
+        return stop;
     }
 
     static bool isSeparator(char c) { return c == '\t' || c == '\n'; }
 
-    Action action_[kColumns];
+    unsigned prefetch_;
 };
 
 std::string_view TestResult::cell(std::size_t column) const {
