@@ -126,9 +126,9 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
 // the plain form ended, or null when the cell does not start with one; a
 // caller that finds the cell's separator there has the same value as toNum
 // gives, and otherwise leaves the cell to toNum.
-// A real: [-]digits[.digits], at most 19 digits in all and a value that
-// Clinger's exact product takes. A fraction of up to eight digits is read
-// in one step when eight bytes are readable.
+// A real: [-]digits[.digits][e[+-]digits], at most 19 digits before the
+// exponent and a value that Clinger's exact product takes. A fraction of up
+// to eight digits is read in one step when eight bytes are readable.
 [[gnu::always_inline]] inline const char* plainRealAt(const char* p, const char* end, double& value) {
     static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     const bool negative = *p == '-';
@@ -153,10 +153,24 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
         if (p == fraction) return nullptr;
     }
     const auto fractionDigits = p - fraction;
-    if (p - integer - (fractionDigits != 0) > 19 || fractionDigits > 22 || digits > (std::uint64_t{1} << 53)) {
-        return nullptr;
+    if (p - integer - (fractionDigits != 0) > 19 || digits > (std::uint64_t{1} << 53)) return nullptr;
+    auto exponent = -fractionDigits;
+    if (*p == 'e' || *p == 'E') {  // [+-]digits, at most four, as the plain scan takes them
+        ++p;
+        const bool negativeExponent = *p == '-';
+        p += *p == '-' || *p == '+';
+        const char* const exponentDigits = p;
+        int e = 0;
+        for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) {
+            if (p - exponentDigits == 4) return nullptr;
+            e = e * 10 + static_cast<int>(d);
+        }
+        if (p == exponentDigits) return nullptr;
+        exponent += negativeExponent ? -e : e;
     }
-    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+    if (exponent < -22 || exponent > 22) return nullptr;
+    const auto m = static_cast<double>(digits);
+    const double magnitude = exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
     value = negative ? -magnitude : magnitude;
     return p;
 }

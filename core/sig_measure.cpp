@@ -78,6 +78,7 @@ std::vector<std::uint32_t> rankScores(const SigMeasure& measure, std::span<const
 
 std::optional<std::vector<std::uint32_t>> presortScores(TestOrdering ordering, std::span<const TestScores> scores) {
     std::vector<Keyed> keyed;
+    keyed.reserve(scores.size());
     for (std::uint32_t i = 0; i < scores.size(); ++i) {
         if (ordering == TestOrdering::byFoldChange && !scores[i].hasMeans()) continue;
         keyed.push_back(keyOf(ordering, scores[i], i));

@@ -78,6 +78,7 @@ bool sameSpot(const TestResult& a, const TestResult& b) { return a.spotId() == b
 
 Tests majorityFlaggedEliminator(const Tests& tests) {
     Tests kept;
+    kept.reserve(tests.size());
     for (const TestResult* test : tests) {
         if (groupPasses(test->badFlagsGrp1(), *test, &TestResult::countGrp1) &&
             groupPasses(test->badFlagsGrp2(), *test, &TestResult::countGrp2)) {
@@ -90,6 +91,8 @@ Tests majorityFlaggedEliminator(const Tests& tests) {
 Tests intensityBelowQuantileEliminator(double q, const Tests& tests) {
     Tests candidates;
     std::vector<double> intensities;
+    candidates.reserve(tests.size());
+    intensities.reserve(tests.size());
     for (const TestResult* test : tests) {
         if (const std::optional<double> m = test->meanAllInts()) {
             candidates.push_back(test);
@@ -99,6 +102,7 @@ Tests intensityBelowQuantileEliminator(double q, const Tests& tests) {
     if (candidates.empty()) return candidates;
     const double threshold = leastDataValAtOrAboveQuantile(q, intensities);
     Tests kept;
+    kept.reserve(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (intensities[i] >= threshold) kept.push_back(candidates[i]);
     }
