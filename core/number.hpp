@@ -177,6 +177,19 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
 // A whole number of 1 to MaxDigits (at most 19) decimal digits.
 template <class Int, int MaxDigits>
 [[gnu::always_inline]] inline const char* plainWholeAt(const char* p, Int& value) {
+    // Counts and flags are a digit or two: those without the loop.
+    const auto d0 = static_cast<unsigned char>(p[0] - '0');
+    if (d0 > 9) return nullptr;
+    const auto d1 = static_cast<unsigned char>(p[1] - '0');
+    if (d1 > 9) {
+        value = static_cast<Int>(d0);
+        return p + 1;
+    }
+    const auto d2 = static_cast<unsigned char>(p[2] - '0');
+    if (d2 > 9) {
+        value = static_cast<Int>(d0 * 10 + d1);
+        return p + 2;
+    }
     const char* const start = p;
     std::uint64_t n = 0;  // wraps on a long run, which is refused
     for (unsigned d; (d = static_cast<unsigned char>(*p - '0')) < 10; ++p) n = n * 10 + d;

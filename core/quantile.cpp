@@ -9,7 +9,8 @@
 namespace core {
 namespace {
 
-bool before(double a, double b) { return a < b; }
+// A lambda rather than a function, so that the sorts inline it.
+constexpr auto before = [](double a, double b) { return a < b; };
 
 }  // namespace
 

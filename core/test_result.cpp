@@ -71,7 +71,18 @@ SeparatorMasks masksAt(const char* p, const char* end) {
 }
 
 // The end of the cell at p: its tab or newline. Every line ends in one.
-const char* cellEnd(const char* p) {
+// Eight bytes a step while eight are readable before `end`: a byte equal
+// to a separator becomes zero, and the lowest zero byte is found exactly.
+const char* cellEnd(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, p, 8);
+        const std::uint64_t tabs = chunk ^ (kOnes * '\t'), newlines = chunk ^ (kOnes * '\n');
+        const std::uint64_t zeros =
+            ((tabs - kOnes) & ~tabs & kHighs) | ((newlines - kOnes) & ~newlines & kHighs);
+        if (zeros != 0) return p + __builtin_ctzll(zeros) / 8;
+    }
     while (*p != '\t' && *p != '\n') ++p;
     return p;
 }
@@ -116,17 +127,17 @@ private:
         if (*(p - 1) == '\n') return p;  // fewer than nine cells
         // Each step reads one cell and passes the tab after it; a newline
         // there ends the row too early.
-        if (*(p = spotIdCell(record, p)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = spotIdCell(record, p, end)) != '\t') return wrongWidth(record, p, end);
         if (*(p = realCell(record, T::kPVal, p + 1, end)) != '\t') return wrongWidth(record, p, end);
-        if (*(p = cellEnd(p + 1)) != '\t') return wrongWidth(record, p, end);  // tVal
-        if (*(p = cellEnd(p + 1)) != '\t') return wrongWidth(record, p, end);  // ignored
+        if (*(p = cellEnd(p + 1, end)) != '\t') return wrongWidth(record, p, end);  // tVal
+        if (*(p = cellEnd(p + 1, end)) != '\t') return wrongWidth(record, p, end);  // ignored
         if (*(p = realCell(record, T::kMeanAllInts, p + 1, end)) != '\t') return wrongWidth(record, p, end);
-        if (*(p = intCell(record, T::kBadFlagsGrp1, p + 1)) != '\t') return wrongWidth(record, p, end);
-        if (*(p = intCell(record, T::kBadFlagsGrp2, p + 1)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kBadFlagsGrp1, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kBadFlagsGrp2, p + 1, end)) != '\t') return wrongWidth(record, p, end);
         if (*(p = realCell(record, T::kMeanGrp1, p + 1, end)) != '\t') return wrongWidth(record, p, end);
         if (*(p = realCell(record, T::kMeanGrp2, p + 1, end)) != '\t') return wrongWidth(record, p, end);
-        if (*(p = intCell(record, T::kCountGrp1, p + 1)) != '\t') return wrongWidth(record, p, end);
-        if (*(p = intCell(record, T::kCountGrp2, p + 1)) != '\n') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kCountGrp1, p + 1, end)) != '\t') return wrongWidth(record, p, end);
+        if (*(p = intCell(record, T::kCountGrp2, p + 1, end)) != '\n') return wrongWidth(record, p, end);
         record.present_ |= T::kRightWidth;
         return p + 1;
     }
@@ -160,22 +171,23 @@ private:
     // Each converts its cell at p when the caller named the field and
     // returns the cell's end. A cell without a plain form is converted by
     // toNum; a spot id without one is left for its first use, which may fail.
-    [[gnu::always_inline]] const char* spotIdCell(TestResult& record, const char* p) const {
-        if (!(prefetch_ & kPrefetchSpotId)) return cellEnd(p);
+    [[gnu::always_inline]] const char* spotIdCell(TestResult& record, const char* p, const char* end) const {
+        if (!(prefetch_ & kPrefetchSpotId)) return cellEnd(p, end);
         std::int64_t id = 0;
         const char* const stop = detail::plainWholeAt<std::int64_t, 18>(p, id);
-        if (!stop || !isSeparator(*stop)) return cellEnd(p);
+        if (!stop || !isSeparator(*stop)) return cellEnd(p, end);
         record.spotId_ = SpotId(id);
         record.converted_ |= T::kSpotIdBit;
         return stop;
     }
-    [[gnu::always_inline]] const char* intCell(TestResult& record, T::IntField field, const char* p) const {
+    [[gnu::always_inline]] const char* intCell(TestResult& record, T::IntField field, const char* p,
+                                               const char* end) const {
         const unsigned bit = T::kIntBit[field];
-        if (!(prefetch_ & bit)) return cellEnd(p);
+        if (!(prefetch_ & bit)) return cellEnd(p, end);
         std::int32_t value = 0;
         const char* const stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
         if (!stop || !isSeparator(*stop)) {
-            const char* const e = cellEnd(p);
+            const char* const e = cellEnd(p, end);
             record.storeInt(field, std::string_view(p, static_cast<std::size_t>(e - p)));
             return e;
         }
@@ -187,11 +199,11 @@ private:
     [[gnu::always_inline]] const char* realCell(TestResult& record, T::RealField field, const char* p,
                                                 const char* end) const {
         const unsigned bit = T::kRealBit[field];
-        if (!(prefetch_ & bit)) return cellEnd(p);
+        if (!(prefetch_ & bit)) return cellEnd(p, end);
         double value = 0.0;
         const char* const stop = detail::plainRealAt(p, end, value);
         if (!stop || !isSeparator(*stop)) {
-            const char* const e = cellEnd(p);
+            const char* const e = cellEnd(p, end);
             record.storeReal(field, std::string_view(p, static_cast<std::size_t>(e - p)));
             return e;
         }
@@ -280,14 +292,12 @@ std::string TestResult::missingCountMessage(int group) const {
 
 void TestResult::failMissing(IntField field) const { throw Failure(missingCountMessage(field == kCountGrp1 ? 1 : 2)); }
 
-const SpotId& TestResult::spotId() const {
-    if (!(converted_ & kSpotIdBit)) {
-        const std::string_view text = cell(kSpotIdColumn);
-        std::optional<SpotId> id = SpotId::parse(text);
-        if (!id) throw Failure(located("Spot id is not a number: " + quoted(text)));
-        spotId_ = std::move(*id);
-        converted_ |= kSpotIdBit;
-    }
+const SpotId& TestResult::convertSpotId() const {
+    const std::string_view text = cell(kSpotIdColumn);
+    std::optional<SpotId> id = SpotId::parse(text);
+    if (!id) throw Failure(located("Spot id is not a number: " + quoted(text)));
+    spotId_ = std::move(*id);
+    converted_ |= kSpotIdBit;
     return spotId_;
 }
 

@@ -54,7 +54,7 @@ public:
     // The identifiers; spotGeneIds() builds the whole record (and so checks
     // the spot id), the single fields convert only what they return.
     SpotGeneIds spotGeneIds() const;
-    const SpotId& spotId() const;
+    const SpotId& spotId() const { return converted_ & kSpotIdBit ? spotId_ : convertSpotId(); }
     const Platform& platformId() const;
     std::string_view genBankAcc() const { return cell(0); }
     std::string_view geneIdMfrText() const { return cell(1); }
@@ -100,6 +100,7 @@ private:
     // for a row of another width.
     std::string_view cell(std::size_t column) const;
     [[noreturn]] void failWidth() const;
+    const SpotId& convertSpotId() const;
     // A memoised field: inline once converted, converted out of line the first time.
     std::optional<double> real(RealField field) const {
         if (!(converted_ & kRealBit[field])) storeReal(field, cell(kRealColumn[field]));
