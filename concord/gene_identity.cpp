@@ -45,21 +45,50 @@ NumberedTests numberBySpot(core::Tests tests, SpotNumbering& numbering) {
 }  // namespace
 
 PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
+    std::size_t slots = 16;
+    while (slots < 2 * mapping.size()) slots *= 2;
+    slots_.resize(slots);
+    keys_.reserve(mapping.size());
     // Equal texts get equal numbers, in order of first sight.
     std::unordered_map<std::string_view, std::uint32_t> byText;
     byText.reserve(mapping.size());
-    numbers_.reserve(mapping.size());
     for (const auto& [key, refSeqs] : mapping) {
         if (refSeqs.empty()) continue;
         const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
-        numbers_.emplace(Key{key.first.text(), key.second.text()}, number.first->second);
+        keys_.push_back(Key{key.first.text(), key.second.text()});
+        // Every key of the map is new: take the first free slot.
+        const std::uint64_t hash = hashOf(key.first.text(), key.second.text());
+        std::size_t at = hash & (slots - 1);
+        while (slots_[at].key != 0) at = (at + 1) & (slots - 1);
+        slots_[at] = Slot{hash, static_cast<std::uint32_t>(keys_.size()), number.first->second};
     }
     count_ = byText.size();
 }
 
+std::uint64_t PrimaryRefSeqs::hashOf(std::string_view platform, std::string_view mfrGeneId) {
+    // FNV-1a over both texts with a byte between them that keeps ("ab", "c")
+    // and ("a", "bc") apart, then a final mix for the low bits the table uses.
+    std::uint64_t h = 0xcbf29ce484222325;
+    const auto add = [&h](unsigned char c) { h = (h ^ c) * 0x100000001b3; };
+    for (const char c : platform) add(static_cast<unsigned char>(c));
+    add(0);
+    add(static_cast<unsigned char>(platform.size()));
+    for (const char c : mfrGeneId) add(static_cast<unsigned char>(c));
+    return h ^ (h >> 29);
+}
+
 std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
-    const auto it = numbers_.find(Key{test.platformId().text(), test.geneIdMfrText()});
-    return it == numbers_.end() ? std::nullopt : std::optional(it->second);
+    const std::string_view platform = test.platformId().text();
+    const std::string_view id = test.geneIdMfrText();
+    const std::uint64_t hash = hashOf(platform, id);
+    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& slot = slots_[at];
+        if (slot.key == 0) return std::nullopt;
+        if (slot.hash == hash) {
+            const Key& key = keys_[slot.key - 1];
+            if (key.mfrGeneId == id && key.platform == platform) return slot.number;
+        }
+    }
 }
 
 std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const Numbers& a, const Numbers& b) {

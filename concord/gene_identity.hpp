@@ -20,7 +20,9 @@ namespace concord {
 // of a mapping: the first that refSeqsWith lists, that is the one of the
 // last mapping row naming them. Each distinct primary reference sequence
 // has a number; the index is built once per run and hashed, since a
-// cross-platform pairing looks up every test.
+// cross-platform pairing looks up every test: an open-addressed table of
+// 16-byte slots (the key's hash, the key, the number), so that a lookup
+// touches one slot and the key's texts rather than a chain of nodes.
 class PrimaryRefSeqs {
 public:
     explicit PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping);
@@ -31,14 +33,18 @@ public:
     std::size_t size() const { return count_; }
 
 private:
-    using Key = std::pair<std::string_view, std::string_view>;
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            const std::size_t h = std::hash<std::string_view>()(k.first);
-            return h ^ (std::hash<std::string_view>()(k.second) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-        }
+    struct Key {
+        std::string_view platform, mfrGeneId;  // views into the mapping
     };
-    std::unordered_map<Key, std::uint32_t, KeyHash> numbers_;  // views into the mapping
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t key = 0;  // 1 + index in keys_; 0 for an empty slot
+        std::uint32_t number = 0;
+    };
+    static std::uint64_t hashOf(std::string_view platform, std::string_view mfrGeneId);
+
+    std::vector<Key> keys_;
+    std::vector<Slot> slots_;  // a power of two, at most half of them used
     std::size_t count_ = 0;
 };
 
