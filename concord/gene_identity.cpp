@@ -1,6 +1,8 @@
 #include "concord/gene_identity.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 
 #include "core/failure.hpp"
@@ -45,49 +47,67 @@ NumberedTests numberBySpot(core::Tests tests, SpotNumbering& numbering) {
 }  // namespace
 
 PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
-    std::size_t slots = 16;
-    while (slots < 2 * mapping.size()) slots *= 2;
-    slots_.resize(slots);
-    keys_.reserve(mapping.size());
     // Equal texts get equal numbers, in order of first sight.
     std::unordered_map<std::string_view, std::uint32_t> byText;
     byText.reserve(mapping.size());
-    for (const auto& [key, refSeqs] : mapping) {
-        if (refSeqs.empty()) continue;
-        const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
-        keys_.push_back(Key{key.first.text(), key.second.text()});
-        // Every key of the map is new: take the first free slot.
-        const std::uint64_t hash = hashOf(key.first.text(), key.second.text());
-        std::size_t at = hash & (slots - 1);
-        while (slots_[at].key != 0) at = (at + 1) & (slots - 1);
-        slots_[at] = Slot{hash, static_cast<std::uint32_t>(keys_.size()), number.first->second};
+    // The map is ordered by platform first: one run of keys per platform.
+    for (auto run = mapping.begin(); run != mapping.end();) {
+        const std::string_view platform = run->first.first.text();
+        auto end = run;
+        while (end != mapping.end() && end->first.first.text() == platform) ++end;
+        PlatformIds& ids = platforms_.emplace_back();
+        ids.platform = platform;
+        std::size_t slots = 16;
+        while (slots < 2 * static_cast<std::size_t>(std::distance(run, end))) slots *= 2;
+        ids.slots.resize(slots);
+        for (; run != end; ++run) {
+            const auto& [key, refSeqs] = *run;
+            if (refSeqs.empty()) continue;
+            const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
+            const std::string_view id = key.second.text();
+            // Every key of the map is new: take the first free slot.
+            Slot slot{hashOf(id), number.first->second, static_cast<std::uint32_t>(id.size()), {}};
+            if (id.size() <= kInline) {
+                id.copy(slot.text, id.size());
+            } else {
+                const std::uint64_t offset = ids.longIds.size();
+                std::memcpy(slot.text, &offset, sizeof offset);
+                ids.longIds += id;
+            }
+            std::size_t at = slot.hash & (slots - 1);
+            while (ids.slots[at].length != kEmpty) at = (at + 1) & (slots - 1);
+            ids.slots[at] = slot;
+        }
     }
     count_ = byText.size();
 }
 
-std::uint64_t PrimaryRefSeqs::hashOf(std::string_view platform, std::string_view mfrGeneId) {
-    // FNV-1a over both texts with a byte between them that keeps ("ab", "c")
-    // and ("a", "bc") apart, then a final mix for the low bits the table uses.
+std::uint64_t PrimaryRefSeqs::hashOf(std::string_view id) {
+    // FNV-1a, then a final mix for the low bits the tables use.
     std::uint64_t h = 0xcbf29ce484222325;
-    const auto add = [&h](unsigned char c) { h = (h ^ c) * 0x100000001b3; };
-    for (const char c : platform) add(static_cast<unsigned char>(c));
-    add(0);
-    add(static_cast<unsigned char>(platform.size()));
-    for (const char c : mfrGeneId) add(static_cast<unsigned char>(c));
+    for (const char c : id) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
     return h ^ (h >> 29);
+}
+
+std::string_view PrimaryRefSeqs::PlatformIds::idOf(const Slot& slot) const {
+    if (slot.length <= kInline) return std::string_view(slot.text, slot.length);
+    std::uint64_t offset = 0;
+    std::memcpy(&offset, slot.text, sizeof offset);
+    return std::string_view(longIds).substr(offset, slot.length);
 }
 
 std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
     const std::string_view platform = test.platformId().text();
+    const auto ids = std::find_if(platforms_.begin(), platforms_.end(),
+                                  [&](const PlatformIds& p) { return p.platform == platform; });
+    if (ids == platforms_.end()) return std::nullopt;
     const std::string_view id = test.geneIdMfrText();
-    const std::uint64_t hash = hashOf(platform, id);
-    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-        const Slot& slot = slots_[at];
-        if (slot.key == 0) return std::nullopt;
-        if (slot.hash == hash) {
-            const Key& key = keys_[slot.key - 1];
-            if (key.mfrGeneId == id && key.platform == platform) return slot.number;
-        }
+    const std::uint64_t hash = hashOf(id);
+    const std::size_t mask = ids->slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = ids->slots[at];
+        if (slot.length == kEmpty) return std::nullopt;
+        if (slot.hash == hash && slot.length == id.size() && ids->idOf(slot) == id) return slot.number;
     }
 }
 

@@ -20,9 +20,10 @@ namespace concord {
 // of a mapping: the first that refSeqsWith lists, that is the one of the
 // last mapping row naming them. Each distinct primary reference sequence
 // has a number; the index is built once per run and hashed, since a
-// cross-platform pairing looks up every test: an open-addressed table of
-// 16-byte slots (the key's hash, the key, the number), so that a lookup
-// touches one slot and the key's texts rather than a chain of nodes.
+// cross-platform pairing looks up every test: per platform an
+// open-addressed table of 32-byte slots holding the id's hash, its number
+// and, for ids of up to 16 characters (nearly all), its text, so that a
+// lookup touches one slot.
 class PrimaryRefSeqs {
 public:
     explicit PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping);
@@ -33,18 +34,23 @@ public:
     std::size_t size() const { return count_; }
 
 private:
-    struct Key {
-        std::string_view platform, mfrGeneId;  // views into the mapping
-    };
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    static constexpr std::size_t kInline = 16;
     struct Slot {
         std::uint64_t hash = 0;
-        std::uint32_t key = 0;  // 1 + index in keys_; 0 for an empty slot
         std::uint32_t number = 0;
+        std::uint32_t length = kEmpty;  // of the id; kEmpty for an empty slot
+        char text[kInline] = {};        // the id, or its offset in longIds when longer
     };
-    static std::uint64_t hashOf(std::string_view platform, std::string_view mfrGeneId);
+    struct PlatformIds {
+        std::string_view platform;  // a view into the mapping
+        std::vector<Slot> slots;    // a power of two, at most half of them used
+        std::string longIds;        // the ids longer than kInline, one after the other
+        std::string_view idOf(const Slot& slot) const;
+    };
+    static std::uint64_t hashOf(std::string_view id);
 
-    std::vector<Key> keys_;
-    std::vector<Slot> slots_;  // a power of two, at most half of them used
+    std::vector<PlatformIds> platforms_;
     std::size_t count_ = 0;
 };
 
