@@ -220,15 +220,11 @@ private:
 
 std::string_view TestResult::cell(std::size_t column) const {
     if (!(present_ & kRightWidth)) failWidth();
-    // The row has its 19 cells: the tabs before the column are on its line.
+    // The row has its 19 cells: the separators before the column are tabs.
     const char* p = file_->bytes.data() + offset_;
     const char* const end = file_->bytes.data() + file_->bytes.size();
-    for (std::size_t c = 0; c < column; ++c) {
-        p = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(end - p))) + 1;
-    }
-    const char separator = column + 1 == kColumns ? '\n' : '\t';
-    const char* const cellEnd = static_cast<const char*>(std::memchr(p, separator, static_cast<std::size_t>(end - p)));
-    return std::string_view(p, static_cast<std::size_t>(cellEnd - p));
+    for (std::size_t c = 0; c < column; ++c) p = cellEnd(p, end) + 1;
+    return std::string_view(p, static_cast<std::size_t>(cellEnd(p, end) - p));
 }
 
 void TestResult::failWidth() const {
