@@ -1,6 +1,7 @@
 #include "core/test_result.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -182,32 +183,38 @@ private:
     }
     [[gnu::always_inline]] const char* intCell(TestResult& record, T::IntField field, const char* p,
                                                const char* end) const {
-        const unsigned bit = T::kIntBit[field];
-        if (!(prefetch_ & bit)) return cellEnd(p, end);
-        std::int32_t value = 0;
-        const char* const stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
-        if (!stop || !isSeparator(*stop)) {
-            const char* const e = cellEnd(p, end);
-            record.storeInt(field, std::string_view(p, static_cast<std::size_t>(e - p)));
-            return e;
-        }
-        record.ints_[field] = value;
-        record.present_ |= static_cast<std::uint16_t>(bit);
-        record.converted_ |= static_cast<std::uint16_t>(bit);
-        return stop;
+        return numberCell(record, field, record.ints_[field], p, end);
     }
     [[gnu::always_inline]] const char* realCell(TestResult& record, T::RealField field, const char* p,
                                                 const char* end) const {
-        const unsigned bit = T::kRealBit[field];
+        return numberCell(record, field, record.reals_[field], p, end);
+    }
+    // The cell of `field`, whose value goes to `slot`: its plain form read
+    // in place, anything else stored by toNum.
+    template <class Field, class Value>
+    [[gnu::always_inline]] const char* numberCell(TestResult& record, Field field, Value& slot, const char* p,
+                                                  const char* end) const {
+        constexpr bool real = std::is_same_v<Value, double>;
+        const unsigned bit = real ? T::kRealBit[field] : T::kIntBit[field];
         if (!(prefetch_ & bit)) return cellEnd(p, end);
-        double value = 0.0;
-        const char* const stop = detail::plainRealAt(p, end, value);
+        Value value{};
+        const char* stop = nullptr;
+        if constexpr (real) {
+            stop = detail::plainRealAt(p, end, value);
+        } else {
+            stop = detail::plainWholeAt<std::int32_t, 9>(p, value);
+        }
         if (!stop || !isSeparator(*stop)) {
             const char* const e = cellEnd(p, end);
-            record.storeReal(field, std::string_view(p, static_cast<std::size_t>(e - p)));
+            const std::string_view text(p, static_cast<std::size_t>(e - p));
+            if constexpr (real) {
+                record.storeReal(field, text);
+            } else {
+                record.storeInt(field, text);
+            }
             return e;
         }
-        record.reals_[field] = value;
+        slot = value;
         record.present_ |= static_cast<std::uint16_t>(bit);
         record.converted_ |= static_cast<std::uint16_t>(bit);
         return stop;
