@@ -38,12 +38,16 @@ const std::string& resultFile() {
     return path;
 }
 
+// `prefetch` 0: every field converted on first use; else the fields the
+// tools name, converted as the rows are read.
 void BM_ReadTestResults(benchmark::State& state) {
     const std::string& path = resultFile();
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
     const core::Platform platform("P1");
+    const unsigned prefetch =
+        state.range(0) == 0 ? core::kPrefetchNone : core::kPrefetchSpotId | core::kPrefetchPVal | core::kPrefetchMeans;
     for (auto _ : state) {
-        const core::ReadResults read = core::readTestResults(platform, path);
+        const core::ReadResults read = core::readTestResults(platform, path, prefetch);
         double sum = 0;
         for (const core::TestResult* t : read.tests) {
             sum += static_cast<double>(t->spotId() < core::SpotId(25000)) + t->pVal().value_or(0) +
@@ -53,7 +57,7 @@ void BM_ReadTestResults(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes);
 }
-BENCHMARK(BM_ReadTestResults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTestResults)->ArgName("prefetch")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
