@@ -2,6 +2,7 @@
 // and gives no value for anything that is not exactly one number.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -101,11 +102,11 @@ bool wholeNumberGeneral(std::string_view cell, bool trailingSpace, Int& value);
 inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The leading decimal digits of the eight bytes at p, at most eight: their
-// count, and their value in `value`. One step for the whole run: bytes
-// become 0-9 with a clear high nibble exactly when they are digits (no
-// carry passes a digit's byte, so the first other byte is found right),
-// then pairs, quads and octets are combined by three multiplications.
+// The leading decimal digits of the eight bytes at p (read little-endian),
+// at most eight: their count, and their value in `value`. One step for the
+// whole run: bytes become 0-9 with a clear high nibble exactly when they are
+// digits (no carry passes a digit's byte, so the first other byte is found
+// right), then pairs, quads and octets are combined by three multiplications.
 [[gnu::always_inline]] inline unsigned leadingDigits8(const char* p, std::uint64_t& value) {
     std::uint64_t chunk = 0;
     std::memcpy(&chunk, p, 8);
@@ -141,7 +142,7 @@ inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5
     if (*p == '.') {
         fraction = ++p;
         unsigned n = 8;
-        if (end - p >= 8) {
+        if (std::endian::native == std::endian::little && end - p >= 8) {
             std::uint64_t run = 0;
             n = leadingDigits8(p, run);
             digits = digits * kScale[n] + run;  // wraps only past 19 digits, which is refused below

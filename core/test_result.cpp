@@ -1,5 +1,6 @@
 #include "core/test_result.hpp"
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -76,7 +77,7 @@ SeparatorMasks masksAt(const char* p, const char* end) {
 // to a separator becomes zero, and the lowest zero byte is found exactly.
 const char* cellEnd(const char* p, const char* end) {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-    for (; end - p >= 8; p += 8) {
+    for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
         std::uint64_t chunk = 0;
         std::memcpy(&chunk, p, 8);
         const std::uint64_t tabs = chunk ^ (kOnes * '\t'), newlines = chunk ^ (kOnes * '\n');
