@@ -96,35 +96,19 @@ std::string_view PrimaryRefSeqs::PlatformIds::idOf(const Slot& slot) const {
     return std::string_view(longIds).substr(offset, slot.length);
 }
 
-std::optional<std::uint32_t> PrimaryRefSeqs::lookUp(const PlatformIds& ids, std::string_view id) const {
-    const std::uint64_t hash = hashOf(id);
-    const std::size_t mask = ids.slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = ids.slots[at];
-        if (slot.length == kEmpty) return std::nullopt;
-        if (slot.hash == hash && slot.length == id.size() && ids.idOf(slot) == id) return slot.number;
-    }
-}
-
 std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
     const std::string_view platform = test.platformId().text();
     const auto ids = std::find_if(platforms_.begin(), platforms_.end(),
                                   [&](const PlatformIds& p) { return p.platform == platform; });
     if (ids == platforms_.end()) return std::nullopt;
     const std::string_view id = test.geneIdMfrText();
-    const std::size_t position = test.position();
-    if (position >= kRemembered || id.size() > kInline) return lookUp(*ids, id);
-    if (remembered_.empty()) remembered_.resize(platforms_.size());
-    std::vector<Remembered>& memo = remembered_[static_cast<std::size_t>(ids - platforms_.begin())];
-    if (memo.empty()) memo.resize(kRemembered);
-    Remembered& r = memo[position];
-    if (r.length != id.size() || id.compare(0, id.size(), r.text, r.length) != 0) {
-        const std::optional<std::uint32_t> number = lookUp(*ids, id);
-        r.number = number.value_or(kEmpty);
-        r.length = static_cast<std::uint32_t>(id.size());
-        id.copy(r.text, id.size());
+    const std::uint64_t hash = hashOf(id);
+    const std::size_t mask = ids->slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = ids->slots[at];
+        if (slot.length == kEmpty) return std::nullopt;
+        if (slot.hash == hash && slot.length == id.size() && ids->idOf(slot) == id) return slot.number;
     }
-    return r.number == kEmpty ? std::nullopt : std::optional(r.number);
 }
 
 std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const Numbers& a, const Numbers& b) {

@@ -23,10 +23,7 @@ namespace concord {
 // cross-platform pairing looks up every test: per platform an
 // open-addressed table of 32-byte slots holding the id's hash, its number
 // and, for ids of up to 16 characters (nearly all), its text, so that a
-// lookup touches one slot. The files of a platform list their spots in one
-// order, so each file position also remembers the id and the number found
-// there last: a later file confirms them by comparing the id's text, in
-// file order, without a lookup.
+// lookup touches one slot.
 class PrimaryRefSeqs {
 public:
     explicit PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping);
@@ -52,19 +49,8 @@ private:
         std::string_view idOf(const Slot& slot) const;
     };
     static std::uint64_t hashOf(std::string_view id);
-    std::optional<std::uint32_t> lookUp(const PlatformIds& ids, std::string_view id) const;
-
-    // What a file position held last: an id of up to kInline characters and
-    // its number (kEmpty for none). The first kRemembered positions only.
-    static constexpr std::size_t kRemembered = 1 << 17;
-    struct Remembered {
-        std::uint32_t number = kEmpty;
-        std::uint32_t length = kEmpty;  // kEmpty: nothing remembered
-        char text[kInline] = {};
-    };
 
     std::vector<PlatformIds> platforms_;
-    mutable std::vector<std::vector<Remembered>> remembered_;  // by platform, as platforms_
     std::size_t count_ = 0;
 };
 

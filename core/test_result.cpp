@@ -284,7 +284,7 @@ std::optional<double> TestResult::tVal() const { return toNum<double>(cell(kTVal
 
 std::string TestResult::located(const std::string& message) const {
     // One record per line after the header.
-    const std::size_t line = position() + 2;
+    const auto line = static_cast<std::size_t>(this - file_->firstRecord) + 2;
     return file_->path + ":" + std::to_string(line) + ": " + message;
 }
 

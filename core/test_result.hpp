@@ -76,8 +76,6 @@ public:
     // for callers that keep a value now and may never use it.
     std::optional<std::int32_t> maybeCountGrp1() const { return optionalInt(kCountGrp1); }
     std::optional<std::int32_t> maybeCountGrp2() const { return optionalInt(kCountGrp2); }
-    // The record's data row among its file's, from 0 (the row of line 2).
-    std::size_t position() const { return static_cast<std::size_t>(this - file_->firstRecord); }
     // Why the count of group 1 or 2 has no value: the message countGrp1() or
     // countGrp2() fails with, naming the file, the line and the cell.
     std::string missingCountMessage(int group) const;
