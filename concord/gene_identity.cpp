@@ -12,13 +12,6 @@ namespace {
 
 using Numbers = std::vector<std::optional<std::uint32_t>>;
 
-Numbers primaryNumbersOf(const PrimaryRefSeqs& mapping, const core::Tests& tests) {
-    Numbers numbers;
-    numbers.reserve(tests.size());
-    for (const core::TestResult* test : tests) numbers.push_back(mapping.of(*test));
-    return numbers;
-}
-
 // Dense numbers for spot ids: equal ids, equal numbers.
 class SpotNumbering {
 public:
@@ -96,19 +89,68 @@ std::string_view PrimaryRefSeqs::PlatformIds::idOf(const Slot& slot) const {
     return std::string_view(longIds).substr(offset, slot.length);
 }
 
-std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
-    const std::string_view platform = test.platformId().text();
-    const auto ids = std::find_if(platforms_.begin(), platforms_.end(),
-                                  [&](const PlatformIds& p) { return p.platform == platform; });
-    if (ids == platforms_.end()) return std::nullopt;
-    const std::string_view id = test.geneIdMfrText();
-    const std::uint64_t hash = hashOf(id);
-    const std::size_t mask = ids->slots.size() - 1;
+const PrimaryRefSeqs::PlatformIds* PrimaryRefSeqs::idsOf(const core::Platform& platform) const {
+    const std::string_view text = platform.text();
+    const auto ids =
+        std::find_if(platforms_.begin(), platforms_.end(), [&](const PlatformIds& p) { return p.platform == text; });
+    return ids == platforms_.end() ? nullptr : &*ids;
+}
+
+std::optional<std::uint32_t> PrimaryRefSeqs::find(const PlatformIds& ids, std::string_view id, std::uint64_t hash) {
+    const std::size_t mask = ids.slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = ids->slots[at];
+        const Slot& slot = ids.slots[at];
         if (slot.length == kEmpty) return std::nullopt;
-        if (slot.hash == hash && slot.length == id.size() && ids->idOf(slot) == id) return slot.number;
+        if (slot.hash == hash && slot.length == id.size() && ids.idOf(slot) == id) return slot.number;
     }
+}
+
+std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
+    const PlatformIds* ids = idsOf(test.platformId());
+    if (ids == nullptr) return std::nullopt;
+    const std::string_view id = test.geneIdMfrText();
+    return find(*ids, id, hashOf(id));
+}
+
+Numbers PrimaryRefSeqs::of(const core::Tests& tests) const {
+    // In batches: the rows of the next batch are fetched; then each test's
+    // id, hash and slot fetch, in list order (so a malformed row fails
+    // where the lookup one by one would), then the comparisons, by when
+    // most slots have arrived.
+    constexpr std::size_t kBatch = 16;
+    struct Pending {
+        const PlatformIds* ids;
+        std::string_view id;
+        std::uint64_t hash;
+    };
+    Numbers numbers;
+    numbers.reserve(tests.size());
+    const core::Platform* lastPlatform = nullptr;
+    const PlatformIds* lastIds = nullptr;
+    Pending pending[kBatch];
+    for (std::size_t from = 0; from < tests.size(); from += kBatch) {
+        const std::size_t n = std::min(kBatch, tests.size() - from);
+        for (std::size_t i = from + kBatch; i < std::min(from + 2 * kBatch, tests.size()); ++i) tests[i]->prefetchRow();
+        for (std::size_t i = 0; i < n; ++i) {
+            const core::TestResult& test = *tests[from + i];
+            const core::Platform& platform = test.platformId();
+            if (&platform != lastPlatform) {  // a list's tests nearly always share one file's platform
+                lastPlatform = &platform;
+                lastIds = idsOf(platform);
+            }
+            Pending& p = pending[i];
+            p.ids = lastIds;
+            if (p.ids == nullptr) continue;
+            p.id = test.geneIdMfrText();
+            p.hash = hashOf(p.id);
+            __builtin_prefetch(&p.ids->slots[p.hash & (p.ids->slots.size() - 1)]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const Pending& p = pending[i];
+            numbers.push_back(p.ids == nullptr ? std::nullopt : find(*p.ids, p.id, p.hash));
+        }
+    }
+    return numbers;
 }
 
 std::vector<bool> commonPrimaryRefSeqs(const PrimaryRefSeqs& mapping, const Numbers& a, const Numbers& b) {
@@ -144,8 +186,8 @@ SharedGenes restrictToSharedGenes(const core::Tests& l1, const core::Platform& p
         return {std::move(t1), std::move(t2)};
     }
     if (mapping == nullptr) throw core::Failure("comparisons of different platforms need a mapping file");
-    const Numbers n1 = primaryNumbersOf(*mapping, l1);
-    const Numbers n2 = primaryNumbersOf(*mapping, l2);
+    const Numbers n1 = mapping->of(l1);
+    const Numbers n2 = mapping->of(l2);
     const std::vector<bool> shared = commonPrimaryRefSeqs(*mapping, n1, n2);
     return {testsWithPrimaryRefSeqIn(shared, l1, n1), testsWithPrimaryRefSeqIn(shared, l2, n2)};
 }

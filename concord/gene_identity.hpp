@@ -30,13 +30,18 @@ public:
     // The number of the test's primary reference sequence; none when the
     // test's spot has no reference sequence.
     std::optional<std::uint32_t> of(const core::TestResult& test) const;
+    // The same for each test of a list, in its order. The slots of a few
+    // tests ahead are fetched while the current one is compared: the lists'
+    // order and the tables' are unrelated, so nearly every lookup misses
+    // the cache.
+    std::vector<std::optional<std::uint32_t>> of(const core::Tests& tests) const;
     // How many numbers there are: 0 .. size() - 1.
     std::size_t size() const { return count_; }
 
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     static constexpr std::size_t kInline = 16;
-    struct Slot {
+    struct alignas(32) Slot {  // one slot, one half of a cache line
         std::uint64_t hash = 0;
         std::uint32_t number = 0;
         std::uint32_t length = kEmpty;  // of the id; kEmpty for an empty slot
@@ -49,6 +54,10 @@ private:
         std::string_view idOf(const Slot& slot) const;
     };
     static std::uint64_t hashOf(std::string_view id);
+    // The table of the platform; null when the mapping names it nowhere.
+    const PlatformIds* idsOf(const core::Platform& platform) const;
+    // The number of `id` in `ids`, whose hash is `hash`.
+    static std::optional<std::uint32_t> find(const PlatformIds& ids, std::string_view id, std::uint64_t hash);
 
     std::vector<PlatformIds> platforms_;
     std::size_t count_ = 0;
