@@ -45,21 +45,37 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
     // at its end, rather than searched for node by node; each key's list then
     // takes its entries from the last one in file order to the first.
     struct Entry {
-        std::uint64_t platformPrefix, idPrefix;  // orderPrefix of each: most comparisons end here
+        std::uint64_t idPrefix;  // orderPrefix of the id: most comparisons end here
+        std::uint32_t platform;  // the rank of the platform's text among the heading's
+        std::uint32_t order;     // position in file order
         MappingEntry entry;
-        std::uint32_t order;  // position in file order
     };
     const Table table = readMappingTable(path);
+    // The heading's texts in order, so that platforms compare as numbers.
+    std::vector<std::string_view> platforms;
+    const Row heading = table.row(0);
+    for (std::size_t c = 1; c < heading.size(); ++c) platforms.push_back(heading[c]);
+    std::sort(platforms.begin(), platforms.end());
+    std::string_view lastPlatform;
+    std::uint32_t lastRank = 0;
+    std::vector<Entry> initial;
+    initial.reserve((table.rows() - 1) * (std::max<std::size_t>(heading.size(), 1) - 1));  // at most one a cell
     std::vector<Entry> entries = foldMappingTableEntries(
-        [](const MappingEntry& e, std::vector<Entry> acc) {
-            acc.push_back(
-                Entry{orderPrefix(e.platform), orderPrefix(e.mfrGeneId), e, static_cast<std::uint32_t>(acc.size())});
+        [&](const MappingEntry& e, std::vector<Entry> acc) {
+            if (acc.empty() || e.platform.data() != lastPlatform.data() || e.platform != lastPlatform) {
+                lastPlatform = e.platform;
+                lastRank = static_cast<std::uint32_t>(
+                    std::lower_bound(platforms.begin(), platforms.end(), e.platform) - platforms.begin());
+            }
+            acc.push_back(Entry{orderPrefix(e.mfrGeneId), lastRank, static_cast<std::uint32_t>(acc.size()), e});
             return acc;
         },
-        std::vector<Entry>{}, table);
+        std::move(initial), table);
+    const auto sameKey = [](const Entry& a, const Entry& b) {
+        return a.platform == b.platform && a.idPrefix == b.idPrefix && a.entry.mfrGeneId == b.entry.mfrGeneId;
+    };
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.platformPrefix != b.platformPrefix) return a.platformPrefix < b.platformPrefix;
-        if (const int c = a.entry.platform.compare(b.entry.platform); c != 0) return c < 0;
+        if (a.platform != b.platform) return a.platform < b.platform;
         if (a.idPrefix != b.idPrefix) return a.idPrefix < b.idPrefix;
         if (const int c = a.entry.mfrGeneId.compare(b.entry.mfrGeneId); c != 0) return c < 0;
         return a.order < b.order;
@@ -67,10 +83,7 @@ MfrRefSeqsMap readMfrRefSeqsMapping(const std::string& path) {
     MfrRefSeqsMap map;
     for (auto run = entries.begin(); run != entries.end();) {
         auto end = run;
-        while (end != entries.end() && end->entry.platform == run->entry.platform &&
-               end->entry.mfrGeneId == run->entry.mfrGeneId) {
-            ++end;
-        }
+        while (end != entries.end() && sameKey(*end, *run)) ++end;
         std::vector<RefSeq> refSeqs;
         refSeqs.reserve(static_cast<std::size_t>(end - run));
         for (auto e = end; e != run;) refSeqs.emplace_back(std::string((--e)->entry.refSeq));
