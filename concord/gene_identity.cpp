@@ -43,35 +43,45 @@ PrimaryRefSeqs::PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping) {
     // Equal texts get equal numbers, in order of first sight.
     std::unordered_map<std::string_view, std::uint32_t> byText;
     byText.reserve(mapping.size());
-    // The map is ordered by platform first: one run of keys per platform.
-    for (auto run = mapping.begin(); run != mapping.end();) {
-        const std::string_view platform = run->first.first.text();
-        auto end = run;
-        while (end != mapping.end() && end->first.first.text() == platform) ++end;
-        PlatformIds& ids = platforms_.emplace_back();
-        ids.platform = platform;
+    // The map is ordered by platform first: one run of keys per platform. The
+    // map is walked once (its nodes are scattered), each run's slots gathered
+    // and then placed in a table sized for them.
+    std::vector<Slot> run;
+    const auto place = [&run](PlatformIds& ids) {
         std::size_t slots = 16;
-        while (slots < 2 * static_cast<std::size_t>(std::distance(run, end))) slots *= 2;
+        while (slots < 2 * run.size()) slots *= 2;
         ids.slots.resize(slots);
-        for (; run != end; ++run) {
-            const auto& [key, refSeqs] = *run;
-            if (refSeqs.empty()) continue;
-            const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
-            const std::string_view id = key.second.text();
+        for (const Slot& slot : run) {
             // Every key of the map is new: take the first free slot.
-            Slot slot{hashOf(id), number.first->second, static_cast<std::uint32_t>(id.size()), {}};
-            if (id.size() <= kInline) {
-                id.copy(slot.text, id.size());
-            } else {
-                const std::uint64_t offset = ids.longIds.size();
-                std::memcpy(slot.text, &offset, sizeof offset);
-                ids.longIds += id;
-            }
             std::size_t at = slot.hash & (slots - 1);
             while (ids.slots[at].length != kEmpty) at = (at + 1) & (slots - 1);
             ids.slots[at] = slot;
         }
+        run.clear();
+    };
+    for (const auto& [key, refSeqs] : mapping) {
+        const std::string_view platform = key.first.text();
+        if (platforms_.empty() || platforms_.back().platform != platform) {
+            if (!platforms_.empty()) place(platforms_.back());
+            platforms_.emplace_back().platform = platform;
+        }
+        if (refSeqs.empty()) continue;
+        PlatformIds& ids = platforms_.back();
+        const auto number = byText.try_emplace(refSeqs.front().text(), static_cast<std::uint32_t>(byText.size()));
+        const std::string_view id = key.second.text();
+        Slot& slot = run.emplace_back();
+        slot.hash = hashOf(id);
+        slot.number = number.first->second;
+        slot.length = static_cast<std::uint32_t>(id.size());
+        if (id.size() <= kInline) {
+            id.copy(slot.text, id.size());
+        } else {
+            const std::uint64_t offset = ids.longIds.size();
+            std::memcpy(slot.text, &offset, sizeof offset);
+            ids.longIds += id;
+        }
     }
+    if (!platforms_.empty()) place(platforms_.back());
     count_ = byText.size();
 }
 
