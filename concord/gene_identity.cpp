@@ -123,7 +123,8 @@ std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) co
 }
 
 Numbers PrimaryRefSeqs::of(const core::Tests& tests) const {
-    // In batches: the rows of the next batch are fetched; then each test's
+    // In batches: the records of the batch after next and the rows of the
+    // next batch are fetched; then each test's
     // id, hash and slot fetch, in list order (so a malformed row fails
     // where the lookup one by one would), then the comparisons, by when
     // most slots have arrived.
@@ -140,6 +141,9 @@ Numbers PrimaryRefSeqs::of(const core::Tests& tests) const {
     Pending pending[kBatch];
     for (std::size_t from = 0; from < tests.size(); from += kBatch) {
         const std::size_t n = std::min(kBatch, tests.size() - from);
+        for (std::size_t i = from + 2 * kBatch; i < std::min(from + 3 * kBatch, tests.size()); ++i) {
+            __builtin_prefetch(tests[i]);
+        }
         for (std::size_t i = from + kBatch; i < std::min(from + 2 * kBatch, tests.size()); ++i) tests[i]->prefetchRow();
         for (std::size_t i = 0; i < n; ++i) {
             const core::TestResult& test = *tests[from + i];

@@ -60,9 +60,13 @@ public:
     std::string_view geneIdMfrText() const { return cell(1); }
     MfrGeneId geneIdMfr() const { return MfrGeneId(std::string(cell(1))); }
     std::string_view geneName() const { return cell(4); }
-    // Asks the processor to fetch the start of the row (its first cells)
-    // ahead of a read of them; changes nothing.
-    void prefetchRow() const { __builtin_prefetch(file_->bytes.data() + offset_); }
+    // Asks the processor to fetch the start of the row (its first cells, up
+    // to two cache lines) ahead of a read of them; changes nothing.
+    void prefetchRow() const {
+        const char* const row = file_->bytes.data() + offset_;
+        __builtin_prefetch(row);
+        __builtin_prefetch(row + 32);
+    }
     std::string_view cloneId() const { return cell(5); }
 
     std::optional<double> pVal() const { return real(kPVal); }
