@@ -1,7 +1,8 @@
 // The middle stages of a pairing (restriction to shared genes, split by
 // direction, ranking, counting) against naive versions written from their
 // definitions, on seeded random files with ties, absent values, spots
-// repeated within a file and genes mapped by several rows.
+// repeated within a file and genes mapped by several rows; and where a
+// malformed row fails in the lookups across platforms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "concord/gene_identity.hpp"
 #include "concord/overlap.hpp"
+#include "core/failure.hpp"
 #include "core/format.hpp"
 #include "core/refseq_mapping.hpp"
 #include "core/test_filters.hpp"
@@ -205,6 +207,43 @@ TEST(PipelineOracle, MiddleStagesAgreeWithNaiveVersions) {
         }
     }
     EXPECT_GT(pairingsWithRows, 200);  // the cases reach the counting stage
+}
+
+// Across platforms every test of a list is looked up, several at a time; a
+// row of the wrong width fails as the first such row in list order does
+// (lists run from the last row of the file to the first), however long the
+// list and wherever the rows fall.
+TEST(PrimaryRefSeqLookup, FailsOnTheFirstShortRowInListOrder) {
+    testutil::ScratchDir dir;
+    const core::Platform p1("P1"), p2("P2");
+    const core::MfrRefSeqsMap mapping = core::readMfrRefSeqsMapping(dir.write("m", "RefSeq\tP1\tP2\nR1\tg1\tg1\n"));
+    const PrimaryRefSeqs primary(mapping);
+    const core::ReadResults other =
+        core::readTestResults(p2, dir.write("b", "header\n" + testutil::resultRow("1", "0.01", "5", "6", "g1")));
+    for (const std::vector<int>& shortRows : {std::vector<int>{3}, {3, 40}, {17, 18}, {0, 64}, {70}}) {
+        std::string file = "header\n";
+        for (int i = 0; i < 71; ++i) {
+            const bool isShort = std::find(shortRows.begin(), shortRows.end(), i) != shortRows.end();
+            // A short row names its line, so that the failure tells which row failed.
+            file += isShort ? "line" + std::to_string(i + 2) + "\tg1\n"
+                            : testutil::resultRow(std::to_string(i + 1), "0.01", "5", "6", "g1");
+        }
+        const core::ReadResults r = core::readTestResults(p1, dir.write("a", file));
+        const core::TestResult& firstShort = r.file.inFileOrder()[static_cast<std::size_t>(shortRows.back())];
+        std::string expected;
+        try {
+            (void)firstShort.geneIdMfrText();
+        } catch (const core::Failure& f) {
+            expected = f.what();
+        }
+        ASSERT_FALSE(expected.empty());
+        try {
+            (void)restrictToSharedGenes(r.tests, p1, other.tests, p2, &primary);
+            ADD_FAILURE() << "no failure";
+        } catch (const core::Failure& f) {
+            EXPECT_EQ(f.what(), expected);
+        }
+    }
 }
 
 }  // namespace
