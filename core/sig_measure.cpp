@@ -1,7 +1,10 @@
 #include "core/sig_measure.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "core/format.hpp"
 
@@ -58,6 +61,46 @@ std::vector<std::uint32_t> sortedIndices(TestOrdering ordering, std::vector<Keye
     return ranked;
 }
 
+// A key whose unsigned order is the ordering's, for keys that are numbers:
+// the double's bits turned so that they compare as unsigned integers (-0
+// taken as +0, which compares equal to it), a test without a p-value as 0
+// (below every number's bits), and the fold change's bits inverted, since
+// greater magnitudes come first.
+std::uint64_t radixKey(TestOrdering ordering, const Keyed& k) {
+    if (!k.present) return 0;
+    const auto bits = std::bit_cast<std::uint64_t>(k.key == 0.0 ? 0.0 : k.key);
+    const std::uint64_t ordered = bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+    return ordering == TestOrdering::byPValue ? ordered : ~ordered;
+}
+
+// What the stable sort by keyBefore gives when no key is NaN, in a few
+// linear passes: a least-significant-digit radix sort by bytes (stable by
+// construction), skipping each byte that every key shares.
+std::vector<std::uint32_t> radixSortedIndices(TestOrdering ordering, const std::vector<Keyed>& keyed) {
+    struct Entry {
+        std::uint64_t key;
+        std::uint32_t index;
+    };
+    const std::size_t n = keyed.size();
+    std::vector<Entry> entries(n), spare(n);
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::size_t i = 0; i < n; ++i) {
+        entries[i] = {radixKey(ordering, keyed[i]), keyed[i].index};
+        for (int b = 0; b < 8; ++b) ++counts[b][(entries[i].key >> (8 * b)) & 0xff];
+    }
+    for (int b = 0; b < 8; ++b) {
+        std::array<std::uint32_t, 256>& starts = counts[b];
+        if (std::find(starts.begin(), starts.end(), n) != starts.end()) continue;  // one value: nothing moves
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : starts) start += std::exchange(c, start);
+        for (const Entry& e : entries) spare[starts[(e.key >> (8 * b)) & 0xff]++] = e;
+        entries.swap(spare);
+    }
+    std::vector<std::uint32_t> ranked(n);
+    for (std::size_t i = 0; i < n; ++i) ranked[i] = entries[i].index;
+    return ranked;
+}
+
 }  // namespace
 
 const std::vector<double> pValCutoffs = {0.01, 0.05};
@@ -84,7 +127,7 @@ std::optional<std::vector<std::uint32_t>> presortScores(TestOrdering ordering, s
         keyed.push_back(keyOf(ordering, scores[i], i));
         if (keyed.back().present && std::isnan(keyed.back().key)) return std::nullopt;
     }
-    return sortedIndices(ordering, keyed);
+    return radixSortedIndices(ordering, keyed);
 }
 
 std::vector<std::uint32_t> rankPresorted(const SigMeasure& measure, const std::vector<std::uint32_t>& presorted,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "core/failure.hpp"
@@ -155,17 +156,29 @@ namespace core {
 namespace {
 
 // One sort per ordering, filtered per measure, must give each measure's own
-// ranking: random lists with many ties and absent values.
+// ranking: random lists with many ties and absent values, short ones and
+// long ones whose keys differ in every byte (negative values, -0 beside +0,
+// infinite p-values, subnormals).
 TEST(SignificanceMeasures, PresortedRankingEqualsDirectRanking) {
     std::mt19937 rng(0x5eed);
     std::uniform_int_distribution<int> pick(0, 9);
+    std::uniform_real_distribution<double> uniform(-3.0, 3.0);
+    bool wide = false;
     const auto value = [&](double scale) -> std::optional<double> {
         const int r = pick(rng);
         if (r == 0) return std::nullopt;
-        return scale * (r % 5);  // few distinct values: many ties
+        if (!wide) return scale * (r % 5);  // few distinct values: many ties
+        switch (r) {
+            case 1: return -0.0;
+            case 2: return 0.0;
+            case 3: return scale == 0.01 ? std::numeric_limits<double>::infinity() : 1e300;
+            case 4: return -scale * std::numeric_limits<double>::denorm_min();
+            default: return std::ldexp(uniform(rng), static_cast<int>(uniform(rng) * 100));
+        }
     };
-    for (int round = 0; round < 200; ++round) {
-        std::vector<TestScores> scores(static_cast<std::size_t>(pick(rng) * 7));
+    for (int round = 0; round < 240; ++round) {
+        wide = round >= 200;
+        std::vector<TestScores> scores(static_cast<std::size_t>(pick(rng) * (wide ? 700 : 7)));
         for (TestScores& s : scores) s = {value(0.01), value(0.5), value(0.5)};
         for (const SigMeasure& m : significanceMeasures()) {
             const auto presorted = presortScores(m.smTestOrdering, scores);
