@@ -115,19 +115,11 @@ std::optional<std::uint32_t> PrimaryRefSeqs::find(const PlatformIds& ids, std::s
     }
 }
 
-std::optional<std::uint32_t> PrimaryRefSeqs::of(const core::TestResult& test) const {
-    const PlatformIds* ids = idsOf(test.platformId());
-    if (ids == nullptr) return std::nullopt;
-    const std::string_view id = test.geneIdMfrText();
-    return find(*ids, id, hashOf(id));
-}
-
 Numbers PrimaryRefSeqs::of(const core::Tests& tests) const {
     // In batches: the records of the batch after next and the rows of the
-    // next batch are fetched; then each test's
-    // id, hash and slot fetch, in list order (so a malformed row fails
-    // where the lookup one by one would), then the comparisons, by when
-    // most slots have arrived.
+    // next batch are fetched; then each test's id, hash and slot fetch, in
+    // list order (so a malformed row fails where the lookup one by one
+    // would), then the comparisons, by when most slots have arrived.
     constexpr std::size_t kBatch = 16;
     struct Pending {
         const PlatformIds* ids;

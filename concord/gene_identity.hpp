@@ -27,13 +27,11 @@ namespace concord {
 class PrimaryRefSeqs {
 public:
     explicit PrimaryRefSeqs(const core::MfrRefSeqsMap& mapping);
-    // The number of the test's primary reference sequence; none when the
-    // test's spot has no reference sequence.
-    std::optional<std::uint32_t> of(const core::TestResult& test) const;
-    // The same for each test of a list, in its order. The slots of a few
-    // tests ahead are fetched while the current one is compared: the lists'
-    // order and the tables' are unrelated, so nearly every lookup misses
-    // the cache.
+    // The number of each test's primary reference sequence, in the list's
+    // order; none for a test whose spot has no reference sequence. The slots
+    // of a few tests ahead are fetched while the current one is compared:
+    // the lists' order and the tables' are unrelated, so nearly every lookup
+    // misses the cache.
     std::vector<std::optional<std::uint32_t>> of(const core::Tests& tests) const;
     // How many numbers there are: 0 .. size() - 1.
     std::size_t size() const { return count_; }

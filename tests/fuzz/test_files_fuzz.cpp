@@ -126,23 +126,20 @@ void checkRecord(const core::TestResult& test, const core::Row& row, const core:
                     break;
                 }
                 case 5:
-                    failed = fails(row, [&] {
-                        const auto v = test.pVal();
-                        check(sameReal(v, core::toNum<double>(row[9])), "pVal");
-                    });
-                    break;
                 case 6:
+                case 7: {
+                    using Real = std::optional<double> (core::TestResult::*)() const;
+                    static constexpr Real kRead[] = {&core::TestResult::pVal, &core::TestResult::tVal,
+                                                     &core::TestResult::meanAllInts};
+                    static constexpr std::size_t kColumn[] = {9, 10, 12};
+                    static constexpr const char* kName[] = {"pVal", "tVal", "meanAllInts"};
+                    const int i = field - 5;
                     failed = fails(row, [&] {
-                        const auto v = test.tVal();
-                        check(sameReal(v, core::toNum<double>(row[10])), "tVal");
+                        const auto v = (test.*kRead[i])();
+                        check(sameReal(v, core::toNum<double>(row[kColumn[i]])), kName[i]);
                     });
                     break;
-                case 7:
-                    failed = fails(row, [&] {
-                        const auto v = test.meanAllInts();
-                        check(sameReal(v, core::toNum<double>(row[12])), "meanAllInts");
-                    });
-                    break;
+                }
                 case 8:
                     failed = fails(row, [&] {
                         const auto first = test.badFlagsGrp1();
