@@ -242,4 +242,40 @@ double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, st
     return std::min(0.0, peak + std::log(sum));
 }
 
+namespace {
+
+// ln of the sum of P(K = k) over k in [low, high], within the support.
+double logHypergeometricSum(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t low,
+                            std::int64_t high) {
+    const double* logFactorial = logFactorials(population);
+    const double n = static_cast<double>(population), s = static_cast<double>(successes);
+    const double d = static_cast<double>(draws);
+    // P(K = k + 1) / P(K = k) = (s - k)(d - k) / ((k + 1)(n - s - d + k + 1)).
+    return logSumLogConcave(
+        low, high,
+        [&](std::int64_t k) { return logHypergeometric(logFactorial, population, successes, draws, k); },
+        [&](std::int64_t k) {
+            const double kd = static_cast<double>(k);
+            return (s - kd) * (d - kd) / ((kd + 1.0) * (n - s - d + kd + 1.0));
+        });
+}
+
+}  // namespace
+
+double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
+                                  std::int64_t k) {
+    const Range support = hypergeometricSupport(population, successes, draws);
+    if (k <= support.low) return 0.0;
+    if (k > support.high) return kNegInf;
+    return std::min(0.0, logHypergeometricSum(population, successes, draws, k, support.high));
+}
+
+double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
+                                  std::int64_t k) {
+    const Range support = hypergeometricSupport(population, successes, draws);
+    if (k >= support.high) return 0.0;
+    if (k < support.low) return kNegInf;
+    return std::min(0.0, logHypergeometricSum(population, successes, draws, support.low, k));
+}
+
 }  // namespace chance

@@ -49,4 +49,14 @@ Band sameDirectionBand(const ListPair& up, const ListPair& down, std::int64_t n)
 // ln P(UU + DD >= s), exact (terms below e^-40 of the largest are dropped).
 double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, std::int64_t s);
 
+// The tails of K ~ Hypergeometric(population, successes, draws), natural
+// logarithm, summed as the mixture above is (terms below e^-40 of the
+// largest dropped): ln P(K >= k) and ln P(K <= k); 0 where the tail holds
+// the whole support, -infinity where it misses it.
+// 0 <= successes, draws <= population.
+double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
+                                  std::int64_t k);
+double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
+                                  std::int64_t k);
+
 }  // namespace chance

@@ -1,0 +1,25 @@
+// concord-map's own option tokens, among concord's: the grid's step and its
+// end, and the summary form.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace map {
+
+struct MapOptions {
+    // Grid step; none: each list's own, about a hundredth of its gridded length.
+    std::optional<std::int64_t> step;
+    // The grid ends at this many genes of a list (and at the list's end).
+    std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    bool summary = false;
+};
+
+// Reads "--step K", "--max M" and "-summary" among the option tokens (all
+// tokens but the last two); throws core::Failure on a missing or bad number.
+MapOptions parseMapOptions(const std::vector<std::string>& args);
+
+}  // namespace map
