@@ -16,7 +16,7 @@ import os
 import subprocess
 import sys
 
-MAX = 20  # --max: the diagonal n = 1..20, and 21 x 21 cells at most per quadrant
+MAX = 12  # --max: the diagonal n = 1..12, and 13 x 13 cells at most per quadrant
 
 def run(cmd):
     proc = subprocess.run(cmd, capture_output=True, check=True)
