@@ -252,8 +252,7 @@ double logHypergeometricSum(std::int64_t population, std::int64_t successes, std
     const double d = static_cast<double>(draws);
     // P(K = k + 1) / P(K = k) = (s - k)(d - k) / ((k + 1)(n - s - d + k + 1)).
     return logSumLogConcave(
-        low, high,
-        [&](std::int64_t k) { return logHypergeometric(logFactorial, population, successes, draws, k); },
+        low, high, [&](std::int64_t k) { return logHypergeometric(logFactorial, population, successes, draws, k); },
         [&](std::int64_t k) {
             const double kd = static_cast<double>(k);
             return (s - kd) * (d - kd) / ((kd + 1.0) * (n - s - d + kd + 1.0));
@@ -262,16 +261,14 @@ double logHypergeometricSum(std::int64_t population, std::int64_t successes, std
 
 }  // namespace
 
-double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
-                                  std::int64_t k) {
+double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k) {
     const Range support = hypergeometricSupport(population, successes, draws);
     if (k <= support.low) return 0.0;
     if (k > support.high) return kNegInf;
     return std::min(0.0, logHypergeometricSum(population, successes, draws, k, support.high));
 }
 
-double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
-                                  std::int64_t k) {
+double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k) {
     const Range support = hypergeometricSupport(population, successes, draws);
     if (k >= support.high) return 0.0;
     if (k < support.low) return kNegInf;

@@ -54,9 +54,7 @@ double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, st
 // largest dropped): ln P(K >= k) and ln P(K <= k); 0 where the tail holds
 // the whole support, -infinity where it misses it.
 // 0 <= successes, draws <= population.
-double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
-                                  std::int64_t k);
-double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws,
-                                  std::int64_t k);
+double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
+double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
 
 }  // namespace chance

@@ -9,7 +9,7 @@
 // (neighbouring cells share most of their keys). SignedLog10P_BY is
 // -log10 q with the best cell's sign. Only the k with
 // |S|_(k) > |S|_(1) - log10 m can lower q below the k = 1 term, so only
-// those are sorted.
+// those values are kept as the cells go by, and sorted at the end.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +18,29 @@
 namespace map {
 
 struct BestCell {
-    std::size_t index = 0;     // of the first cell of greatest |value|
-    double signedLog10P = 0;   // its value
-    double adjusted = 0;       // SignedLog10P_BY
+    std::size_t index = 0;    // of the first cell of greatest |value|, in the order given
+    double signedLog10P = 0;  // its value
+    double adjusted = 0;      // SignedLog10P_BY; never -0.0
 };
 
-// `values`: the SignedLog10P of every cell, at least one.
-BestCell bestCell(const std::vector<double>& values);
+class BestCellFinder {
+public:
+    // For a quadrant of `cells` cells, at least one.
+    explicit BestCellFinder(std::size_t cells);
+    // The next cell's SignedLog10P.
+    void add(double value);
+    // The index of the best cell so far.
+    std::size_t bestIndex() const { return best_.index; }
+    // After every cell.
+    BestCell result() const;
+
+private:
+    double logCells_;
+    std::size_t count_ = 0;
+    BestCell best_;
+    double top_ = -1.0;         // |best_.signedLog10P|
+    std::vector<double> near_;  // |value| of the cells that may set q (and some that no longer can)
+    std::size_t pruneAt_ = 1024;
+};
 
 }  // namespace map

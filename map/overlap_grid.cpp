@@ -8,8 +8,8 @@ namespace {
 constexpr std::int32_t kAbsent = -1;
 
 // For each place p of a list (0-based) below places.back(), the index of the
-// first grid place above p: the grid row (or column) from which on the key
-// at p lies in the top.
+// first grid place above p: the grid column from which on the key at p lies
+// in the top.
 std::vector<std::int32_t> bucketsOf(const std::vector<std::int64_t>& places) {
     std::vector<std::int32_t> bucket(places.empty() ? 0 : static_cast<std::size_t>(places.back()));
     std::size_t p = 0;
@@ -21,12 +21,10 @@ std::vector<std::int32_t> bucketsOf(const std::vector<std::int64_t>& places) {
 
 }  // namespace
 
-std::vector<std::int64_t> overlapGrid(const std::vector<std::uint32_t>& keys1, const std::vector<std::int64_t>& places1,
-                                      const std::vector<std::uint32_t>& keys2,
-                                      const std::vector<std::int64_t>& places2) {
-    const std::size_t rows = places1.size(), columns = places2.size();
-    std::vector<std::int64_t> grid(rows * columns, 0);
-    if (rows == 0 || columns == 0) return grid;
+void forEachOverlapRow(const std::vector<std::uint32_t>& keys1, const std::vector<std::int64_t>& places1,
+                       const std::vector<std::uint32_t>& keys2, const std::vector<std::int64_t>& places2,
+                       const OverlapRow& row) {
+    if (places1.empty() || places2.empty()) return;
     const auto end1 = static_cast<std::size_t>(places1.back()), end2 = static_cast<std::size_t>(places2.back());
     std::uint32_t keyCount = 0;
     for (std::size_t p = 0; p < end1; ++p) keyCount = std::max(keyCount, keys1[p] + 1);
@@ -36,23 +34,22 @@ std::vector<std::int64_t> overlapGrid(const std::vector<std::uint32_t>& keys1, c
     for (std::size_t p = end2; p-- > 0;) {
         if (keys2[p] < keyCount) column[keys2[p]] = buckets2[p];
     }
-    // Each key at its first place on list 1 (later places find its column taken).
-    const std::vector<std::int32_t> buckets1 = bucketsOf(places1);
-    for (std::size_t p = 0; p < end1; ++p) {
-        std::int32_t& c = column[keys1[p]];
-        if (c == kAbsent) continue;
-        ++grid[static_cast<std::size_t>(buckets1[p]) * columns + static_cast<std::size_t>(c)];
-        c = kAbsent;
-    }
-    for (std::size_t a = 0; a < rows; ++a) {
-        std::int64_t* row = &grid[a * columns];
-        for (std::size_t b = 1; b < columns; ++b) row[b] += row[b - 1];
-        if (a > 0) {
-            const std::int64_t* above = row - columns;
-            for (std::size_t b = 0; b < columns; ++b) row[b] += above[b];
+    // placed[b]: the keys of the rows so far whose column is b. A row's
+    // places on list 1 are those below its place and not below the row
+    // before's; a key found again later finds its column taken.
+    std::vector<std::int64_t> placed(places2.size(), 0), overlaps(places2.size());
+    std::size_t p = 0;
+    for (std::size_t a = 0; a < places1.size(); ++a) {
+        for (; p < static_cast<std::size_t>(places1[a]); ++p) {
+            std::int32_t& c = column[keys1[p]];
+            if (c == kAbsent) continue;
+            ++placed[static_cast<std::size_t>(c)];
+            c = kAbsent;
         }
+        std::int64_t sum = 0;
+        for (std::size_t b = 0; b < places2.size(); ++b) overlaps[b] = sum += placed[b];
+        row(a, overlaps);
     }
-    return grid;
 }
 
 std::vector<std::int64_t> distinctCountedAt(const std::vector<std::uint32_t>& keys,

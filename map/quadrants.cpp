@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "map/grid.hpp"
-#include "map/overlap_grid.hpp"
 
 namespace map {
 namespace {
@@ -20,12 +19,6 @@ void mark(std::vector<bool>& marks, const concord::RankedList& list) {
     for (std::size_t i = 0; i < list.size(); ++i) marks[list.gene(i)] = true;
 }
 
-// One list as the map grids it: its first keys and its places.
-struct GriddedList {
-    std::vector<std::uint32_t> keys;
-    std::vector<std::int64_t> places, draws;
-};
-
 GriddedList gridded(const concord::RankedList& list, std::int32_t limit, const MapOptions& options,
                     const std::vector<bool>& ranked) {
     GriddedList g;
@@ -35,29 +28,27 @@ GriddedList gridded(const concord::RankedList& list, std::int32_t limit, const M
     return g;
 }
 
-QuadrantMap quadrant(std::string_view name, const GriddedList& list1, const GriddedList& list2) {
-    return {name,         list1.places, list2.places, list1.draws, list2.draws,
-            overlapGrid(list1.keys, list1.places, list2.keys, list2.places)};
-}
-
 }  // namespace
 
-PairingMap pairingMap(const concord::RankedSides& ranked, std::int32_t limit, const MapOptions& options) {
+PairingMap::PairingMap(const concord::RankedSides& ranked, std::int32_t limit, const MapOptions& options) {
     const std::uint32_t bound = keyBound(ranked);
     std::vector<bool> side1(bound), side2(bound), both(bound);
     mark(side1, ranked.u1);
     mark(side1, ranked.d1);
     mark(side2, ranked.u2);
     mark(side2, ranked.d2);
-    PairingMap map;
     for (std::uint32_t k = 0; k < bound; ++k) {
         both[k] = side1[k] && side2[k];
-        map.population += both[k];
+        population_ += both[k];
     }
-    const GriddedList u1 = gridded(ranked.u1, limit, options, both), d1 = gridded(ranked.d1, limit, options, both);
-    const GriddedList u2 = gridded(ranked.u2, limit, options, both), d2 = gridded(ranked.d2, limit, options, both);
-    map.quadrants = {quadrant("UU", u1, u2), quadrant("DD", d1, d2), quadrant("UD", u1, d2), quadrant("DU", d1, u2)};
-    return map;
+    u1_ = gridded(ranked.u1, limit, options, both);
+    d1_ = gridded(ranked.d1, limit, options, both);
+    u2_ = gridded(ranked.u2, limit, options, both);
+    d2_ = gridded(ranked.d2, limit, options, both);
+}
+
+std::array<QuadrantMap, 4> PairingMap::quadrants() const {
+    return {{{"UU", &u1_, &u2_}, {"DD", &d1_, &d2_}, {"UD", &u1_, &d2_}, {"DU", &d1_, &u2_}}};
 }
 
 }  // namespace map

@@ -16,26 +16,44 @@
 
 #include "concord/overlap.hpp"
 #include "map/options.hpp"
+#include "map/overlap_grid.hpp"
 
 namespace map {
 
+// One ranked list as the map grids it: its first min(size, limit) keys, its
+// places (I or J), and the keys among them that both sides rank (the draws):
+// equal to the places where no key repeats and every key listed on one side
+// is ranked on the other.
+struct GriddedList {
+    std::vector<std::uint32_t> keys;
+    std::vector<std::int64_t> places, draws;
+};
+
 struct QuadrantMap {
     std::string_view name;  // "UU", "DD", "UD" or "DU"
-    // The grid places I and J, and the keys among them that both sides rank
-    // (the draws): equal to the places where no key repeats and every key
-    // listed on one side is ranked on the other.
-    std::vector<std::int64_t> places1, places2, draws1, draws2;
-    std::vector<std::int64_t> overlaps;  // row-major, as overlapGrid
+    const GriddedList* rows;
+    const GriddedList* columns;
 
-    std::size_t cells() const { return overlaps.size(); }
+    std::size_t cells() const { return rows->places.size() * columns->places.size(); }
+    // The overlaps, row by row (overlap_grid.hpp).
+    void forEachRow(const OverlapRow& row) const {
+        forEachOverlapRow(rows->keys, rows->places, columns->keys, columns->places, row);
+    }
 };
 
-struct PairingMap {
-    std::int64_t population = 0;  // N
-    std::array<QuadrantMap, 4> quadrants;
-};
+class PairingMap {
+public:
+    PairingMap(const concord::RankedSides& ranked, std::int32_t limit, const MapOptions& options);
+    PairingMap(const PairingMap&) = delete;  // the quadrants point into it
+    PairingMap& operator=(const PairingMap&) = delete;
 
-// Each ranked list gridded over its first min(size, limit) keys.
-PairingMap pairingMap(const concord::RankedSides& ranked, std::int32_t limit, const MapOptions& options);
+    std::int64_t population() const { return population_; }  // N
+    // UU, DD, UD, DU; valid while this map lives.
+    std::array<QuadrantMap, 4> quadrants() const;
+
+private:
+    std::int64_t population_ = 0;
+    GriddedList u1_, d1_, u2_, d2_;
+};
 
 }  // namespace map

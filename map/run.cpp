@@ -19,7 +19,8 @@ void runMap(const std::vector<std::string>& args, core::Streams streams) {
         const std::int32_t limit = pipeline.opts().maxSelLmt();
         const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
         concord::writeProgress(streams.err, pairing, group.counts, concord::overlapCount(limit, ranked));
-        writePairingRows(streams.out, options.summary, pairing, pairingMap(ranked, limit, options));
+        const PairingMap map(ranked, limit, options);
+        writePairingRows(streams.out, options.summary, pairing, map);
     }
 }
 

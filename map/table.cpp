@@ -7,50 +7,61 @@
 namespace map {
 namespace {
 
-CellDraw drawAt(std::int64_t population, const QuadrantMap& q, std::size_t a, std::size_t b) {
-    return {population, q.draws1[a], q.draws2[b], q.overlaps[a * q.places2.size() + b]};
-}
+// The cells' statistics and the columns I J Overlap Expected, each followed by a tab.
+struct CellWriter {
+    std::int64_t population;
+    const QuadrantMap& q;
 
-void writeCell(core::Writer& out, const QuadrantMap& q, std::size_t a, std::size_t b, const CellDraw& cell) {
-    out.writeInt(q.places1[a]);
-    out.put('\t');
-    out.writeInt(q.places2[b]);
-    out.put('\t');
-    out.writeInt(cell.overlap);
-    out.put('\t');
-    out.writeReal(expectedOverlap(cell));
-    out.put('\t');
-}
+    CellDraw draw(std::size_t a, std::size_t b, std::int64_t overlap) const {
+        return {population, q.rows->draws[a], q.columns->draws[b], overlap};
+    }
+    void writeCell(core::Writer& out, std::size_t a, std::size_t b, const CellDraw& cell) const {
+        out.writeInt(q.rows->places[a]);
+        out.put('\t');
+        out.writeInt(q.columns->places[b]);
+        out.put('\t');
+        out.writeInt(cell.overlap);
+        out.put('\t');
+        out.writeReal(expectedOverlap(cell));
+        out.put('\t');
+    }
+};
 
-void writeMapRows(core::Writer& out, const std::string& prefix, std::int64_t population, const QuadrantMap& q) {
-    for (std::size_t a = 0; a < q.places1.size(); ++a) {
-        for (std::size_t b = 0; b < q.places2.size(); ++b) {
-            const CellDraw cell = drawAt(population, q, a, b);
+void writeMapRows(core::Writer& out, const std::string& prefix, const CellWriter& cells) {
+    cells.q.forEachRow([&](std::size_t a, const std::vector<std::int64_t>& overlaps) {
+        for (std::size_t b = 0; b < overlaps.size(); ++b) {
+            const CellDraw cell = cells.draw(a, b, overlaps[b]);
             out.write(prefix);
-            writeCell(out, q, a, b, cell);
+            cells.writeCell(out, a, b, cell);
             out.writeReal(signedLog10P(cell));
             out.put('\n');
         }
-    }
+    });
 }
 
-void writeSummaryRow(core::Writer& out, const std::string& prefix, std::int64_t population, const QuadrantMap& q) {
+void writeSummaryRow(core::Writer& out, const std::string& prefix, const CellWriter& cells) {
     out.write(prefix);
-    out.writeInt(static_cast<long long>(q.cells()));
+    out.writeInt(static_cast<long long>(cells.q.cells()));
     out.put('\t');
-    if (q.cells() == 0) {
+    if (cells.q.cells() == 0) {
         out.write("NA\tNA\tNA\tNA\tNA\tNA\n");
         return;
     }
-    std::vector<double> values(q.cells());
-    for (std::size_t a = 0; a < q.places1.size(); ++a) {
-        for (std::size_t b = 0; b < q.places2.size(); ++b) {
-            values[a * q.places2.size() + b] = signedLog10P(drawAt(population, q, a, b));
+    BestCellFinder finder(cells.q.cells());
+    std::size_t index = 0, bestRow = 0, bestColumn = 0;
+    std::int64_t bestOverlap = 0;
+    cells.q.forEachRow([&](std::size_t a, const std::vector<std::int64_t>& overlaps) {
+        for (std::size_t b = 0; b < overlaps.size(); ++b, ++index) {
+            finder.add(signedLog10P(cells.draw(a, b, overlaps[b])));
+            if (finder.bestIndex() == index) {
+                bestRow = a;
+                bestColumn = b;
+                bestOverlap = overlaps[b];
+            }
         }
-    }
-    const BestCell best = bestCell(values);
-    const std::size_t a = best.index / q.places2.size(), b = best.index % q.places2.size();
-    writeCell(out, q, a, b, drawAt(population, q, a, b));
+    });
+    const BestCell best = finder.result();
+    cells.writeCell(out, bestRow, bestColumn, cells.draw(bestRow, bestColumn, bestOverlap));
     out.writeReal(best.signedLog10P);
     out.put('\t');
     out.writeReal(best.adjusted);
@@ -68,17 +79,18 @@ std::string tableHeader(bool summary) {
 }
 
 void writePairingRows(core::Writer& out, bool summary, const concord::Pairing& pairing, const PairingMap& map) {
-    const std::string cells = concord::pairingCells(pairing);
-    for (const QuadrantMap& q : map.quadrants) {
-        std::string prefix = cells;
+    const std::string ids = concord::pairingCells(pairing);
+    for (const QuadrantMap& q : map.quadrants()) {
+        std::string prefix = ids;
         prefix += q.name;
         prefix += '\t';
-        prefix += std::to_string(map.population);
+        prefix += std::to_string(map.population());
         prefix += '\t';
+        const CellWriter cells{map.population(), q};
         if (summary) {
-            writeSummaryRow(out, prefix, map.population, q);
+            writeSummaryRow(out, prefix, cells);
         } else {
-            writeMapRows(out, prefix, map.population, q);
+            writeMapRows(out, prefix, cells);
         }
     }
 }

@@ -22,7 +22,13 @@ double bruteForceAdjustedLog10(std::vector<double> values) {
     return -std::log10(q);
 }
 
-TEST(BestCell, TakesTheFirstCellOfGreatestMagnitude) {
+BestCell bestCell(const std::vector<double>& values) {
+    BestCellFinder finder(values.size());
+    for (const double v : values) finder.add(v);
+    return finder.result();
+}
+
+TEST(BestCellFinder, TakesTheFirstCellOfGreatestMagnitude) {
     const struct {
         std::vector<double> values;
         std::size_t index;
@@ -39,7 +45,7 @@ TEST(BestCell, TakesTheFirstCellOfGreatestMagnitude) {
     }
 }
 
-TEST(BestCell, AdjustsByBenjaminiYekutieliWithTheBestCellsSign) {
+TEST(BestCellFinder, AdjustsByBenjaminiYekutieliWithTheBestCellsSign) {
     const std::vector<std::vector<double>> cases = {
         {7.0},                                  // one cell: unchanged
         {0.0, 0.0, 0.0},                        // nothing: 0, not -0
@@ -63,6 +69,11 @@ TEST(BestCell, AdjustsByBenjaminiYekutieliWithTheBestCellsSign) {
         for (double& v : values) v = spread(rng);
         ASSERT_NEAR(std::fabs(bestCell(values).adjusted), bruteForceAdjustedLog10(values), 1e-9) << round;
     }
+    // Enough cells near the top that the kept values are pruned as the top rises.
+    std::vector<double> rising(5000);
+    for (std::size_t i = 0; i < rising.size(); ++i)
+        rising[i] = 1.0 + 1e-3 * static_cast<double>(i) + spread(rng) * 1e-4;
+    EXPECT_NEAR(bestCell(rising).adjusted, bruteForceAdjustedLog10(rising), 1e-9);
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ TEST(GridPlaces, MultiplesOfTheStepThenTheListEnd) {
         Places places;
     } cases[] = {
         {10, 5, kNoMax, {5, 10}},
-        {11, 5, kNoMax, {5, 10, 11}},          // the step does not divide the length
-        {3, 5, kNoMax, {3}},                   // the step beyond the list
-        {12, 3, 7, {3, 6, 12}},                // up to the max, then the end
+        {11, 5, kNoMax, {5, 10, 11}},  // the step does not divide the length
+        {3, 5, kNoMax, {3}},           // the step beyond the list
+        {12, 3, 7, {3, 6, 12}},        // up to the max, then the end
         {12, 3, 6, {3, 6, 12}},
         {12, 1, 3, {1, 2, 3, 12}},
-        {0, 5, kNoMax, {}},                    // an empty list has no places
-        {250, std::nullopt, kNoMax, {}},       // filled in below: steps of 3
-        {100, std::nullopt, kNoMax, {}},       // steps of 1
-        {5000, std::nullopt, 1000, {}},        // steps of 10 up to 1000, then 5000
+        {0, 5, kNoMax, {}},               // an empty list has no places
+        {250, std::nullopt, kNoMax, {}},  // filled in below: steps of 3
+        {100, std::nullopt, kNoMax, {}},  // steps of 1
+        {5000, std::nullopt, 1000, {}},   // steps of 10 up to 1000, then 5000
     };
     for (const auto& t : cases) {
         Places want = t.places;

@@ -12,6 +12,19 @@ namespace {
 using Keys = std::vector<std::uint32_t>;
 using Places = std::vector<std::int64_t>;
 
+// The overlap at every cell, row-major, as the rows come.
+std::vector<std::int64_t> overlapGrid(const Keys& keys1, const Places& places1, const Keys& keys2,
+                                      const Places& places2) {
+    std::vector<std::int64_t> grid;
+    std::size_t next = 0;
+    forEachOverlapRow(keys1, places1, keys2, places2, [&](std::size_t a, const std::vector<std::int64_t>& row) {
+        EXPECT_EQ(a, next++);
+        EXPECT_EQ(row.size(), places2.size());
+        grid.insert(grid.end(), row.begin(), row.end());
+    });
+    return grid;
+}
+
 // The overlap at every cell by intersecting the two tops as sets.
 std::vector<std::int64_t> bruteForce(const Keys& keys1, const Places& places1, const Keys& keys2,
                                      const Places& places2) {
@@ -28,7 +41,7 @@ std::vector<std::int64_t> bruteForce(const Keys& keys1, const Places& places1, c
     return grid;
 }
 
-TEST(OverlapGrid, EqualsSetIntersectionOfTheTops) {
+TEST(ForEachOverlapRow, EqualsSetIntersectionOfTheTops) {
     enum : std::uint32_t { a, b, c, d, e, f, g, h };
     const struct {
         const char* what;
@@ -55,7 +68,7 @@ TEST(OverlapGrid, EqualsSetIntersectionOfTheTops) {
     }
 }
 
-TEST(OverlapGrid, EqualsSetIntersectionOnRandomLists) {
+TEST(ForEachOverlapRow, EqualsSetIntersectionOnRandomLists) {
     std::mt19937 rng{0x5eed};
     for (int round = 0; round < 300; ++round) {
         const std::uint32_t universe = 1 + rng() % 60;

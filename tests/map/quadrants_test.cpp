@@ -18,6 +18,14 @@ concord::GeneList geneList(const std::vector<double>& pValues, const std::vector
 
 const core::SigMeasure& byPValue() { return core::significanceMeasures()[0]; }
 
+// The quadrant's overlaps, row-major.
+std::vector<std::int64_t> overlapsOf(const QuadrantMap& q) {
+    std::vector<std::int64_t> cells;
+    q.forEachRow(
+        [&](std::size_t, const std::vector<std::int64_t>& row) { cells.insert(cells.end(), row.begin(), row.end()); });
+    return cells;
+}
+
 TEST(PairingMap, DiagonalOfStepOneIsConcordsCountsWithTiedRanks) {
     concord::Side side1, side2;
     side1.up = geneList({0.1, 0.01, 0.01, 0.5, 0.01, 0.2}, {0, 1, 2, 3, 4, 5});
@@ -25,18 +33,19 @@ TEST(PairingMap, DiagonalOfStepOneIsConcordsCountsWithTiedRanks) {
     side2.up = geneList({0.2, 0.2, 0.01, 0.2, 0.03, 0.2}, {4, 2, 0, 7, 1, 6});
     side2.down = geneList({0.05, 0.05, 0.05, 0.05, 0.05, 0.05}, {8, 9, 3, 10, 11, 5});
     const concord::RankedSides ranked = concord::rankSides(byPValue(), side1, byPValue(), side2);
-    const PairingMap m = pairingMap(ranked, 100, MapOptions{1, 100, false});
+    const PairingMap m(ranked, 100, MapOptions{1, 100, false});
     const std::vector<concord::GLOverlap> overlaps = concord::overlapsOf(100, ranked);
     ASSERT_EQ(overlaps.size(), 6u);
-    const QuadrantMap& uu = m.quadrants[0];
-    const QuadrantMap& dd = m.quadrants[1];
-    ASSERT_EQ(uu.name, "UU");
-    ASSERT_EQ(dd.name, "DD");
+    const auto quadrants = m.quadrants();
+    ASSERT_EQ(quadrants[0].name, "UU");
+    ASSERT_EQ(quadrants[1].name, "DD");
+    const std::vector<std::int64_t> uu = overlapsOf(quadrants[0]), dd = overlapsOf(quadrants[1]);
+    const std::size_t columns = quadrants[0].columns->places.size();
     for (std::size_t n = 1; n <= overlaps.size(); ++n) {
-        EXPECT_EQ(uu.overlaps[(n - 1) * uu.places2.size() + (n - 1)], overlaps[n - 1].olUpReg) << n;
-        EXPECT_EQ(dd.overlaps[(n - 1) * dd.places2.size() + (n - 1)], overlaps[n - 1].olDownReg) << n;
+        EXPECT_EQ(uu[(n - 1) * columns + (n - 1)], overlaps[n - 1].olUpReg) << n;
+        EXPECT_EQ(dd[(n - 1) * columns + (n - 1)], overlaps[n - 1].olDownReg) << n;
     }
-    EXPECT_EQ(m.population, 12);
+    EXPECT_EQ(m.population(), 12);
 }
 
 TEST(PairingMap, PopulationAndDrawsAreTheKeysBothSidesRank) {
@@ -47,16 +56,17 @@ TEST(PairingMap, PopulationAndDrawsAreTheKeysBothSidesRank) {
     side2.up = geneList({0.1, 0.2, 0.3}, {3, 3, 1});
     side2.down = geneList({0.1, 0.2}, {2, 4});
     const concord::RankedSides ranked = concord::rankSides(byPValue(), side1, byPValue(), side2);
-    const PairingMap m = pairingMap(ranked, 100, MapOptions{1, 100, false});
-    EXPECT_EQ(m.population, 4);  // keys 1, 2, 3, 4
-    const QuadrantMap& uu = m.quadrants[0];
-    EXPECT_EQ(uu.places1, (std::vector<std::int64_t>{1, 2, 3, 4}));
-    EXPECT_EQ(uu.draws1, (std::vector<std::int64_t>{0, 1, 2, 3}));
-    EXPECT_EQ(uu.places2, (std::vector<std::int64_t>{1, 2, 3}));
-    EXPECT_EQ(uu.draws2, (std::vector<std::int64_t>{1, 1, 2}));
-    const QuadrantMap& du = m.quadrants[3];
+    const PairingMap m(ranked, 100, MapOptions{1, 100, false});
+    EXPECT_EQ(m.population(), 4);  // keys 1, 2, 3, 4
+    const auto quadrants = m.quadrants();
+    const QuadrantMap& uu = quadrants[0];
+    EXPECT_EQ(uu.rows->places, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(uu.rows->draws, (std::vector<std::int64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(uu.columns->places, (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(uu.columns->draws, (std::vector<std::int64_t>{1, 1, 2}));
+    const QuadrantMap& du = quadrants[3];
     EXPECT_EQ(du.name, "DU");
-    EXPECT_EQ(du.draws1, (std::vector<std::int64_t>{1, 1}));
+    EXPECT_EQ(du.rows->draws, (std::vector<std::int64_t>{1, 1}));
 }
 
 TEST(PairingMap, TheLimitEndsEveryList) {
@@ -64,12 +74,15 @@ TEST(PairingMap, TheLimitEndsEveryList) {
     side.up = geneList({0.1, 0.2, 0.3, 0.4, 0.5}, {0, 1, 2, 3, 4});
     side.down = geneList({0.1, 0.2, 0.3}, {5, 6, 7});
     const concord::RankedSides ranked = concord::rankSides(byPValue(), side, byPValue(), side);
-    const PairingMap limited = pairingMap(ranked, 2, MapOptions{1, 100, false});
-    EXPECT_EQ(limited.population, 8);  // the limit does not shrink the population
-    EXPECT_EQ(limited.quadrants[0].places1, (std::vector<std::int64_t>{1, 2}));
-    EXPECT_EQ(limited.quadrants[0].overlaps, (std::vector<std::int64_t>{1, 1, 1, 2}));
-    const PairingMap none = pairingMap(ranked, 0, MapOptions{1, 100, false});
-    for (const QuadrantMap& q : none.quadrants) EXPECT_EQ(q.cells(), 0u);
+    const PairingMap limited(ranked, 2, MapOptions{1, 100, false});
+    EXPECT_EQ(limited.population(), 8);  // the limit does not shrink the population
+    EXPECT_EQ(limited.quadrants()[0].rows->places, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(overlapsOf(limited.quadrants()[0]), (std::vector<std::int64_t>{1, 1, 1, 2}));
+    const PairingMap none(ranked, 0, MapOptions{1, 100, false});
+    for (const QuadrantMap& q : none.quadrants()) {
+        EXPECT_EQ(q.cells(), 0u);
+        EXPECT_EQ(overlapsOf(q), std::vector<std::int64_t>{});
+    }
 }
 
 }  // namespace
