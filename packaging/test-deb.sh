@@ -38,9 +38,9 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
+for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
             /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz \
-            /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
+            /usr/share/man/man1/concord-genes.1.gz /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
             /usr/share/doc/$pkg/examples/all/tree/; do
   grep -qxF "$path" <<<"$contents" || die "the package lacks $path"
 done
@@ -95,7 +95,9 @@ same_as_build tabulate "$ex/synthetic/refseq_mapping.tsv" "$ex/synthetic/tree"
 same_as_build concord-check "$ex/synthetic/tree" "$ex/synthetic/refseq_mapping.tsv"
 /usr/bin/concord-chance -summary -compare_sites "$ex/all/tree" 3000 >chance.tsv 2>/dev/null \
   && [[ $(head -n 1 chance.tsv) == *$'\tPValue\tFold\t'* ]] || die "installed concord-chance failed"
-say "concord, tabulate, concord-check and concord-chance run on the example trees"
+/usr/bin/concord-genes -compare_sites "$ex/all/tree" 3000 >genes.tsv 2>/dev/null \
+  && [[ $(head -n 1 genes.tsv) == *$'\tDirections\tKey\t'* && $(wc -l <genes.tsv) -gt 1 ]] || die "installed concord-genes failed"
+say "concord, tabulate, concord-check, concord-chance and concord-genes run on the example trees"
 
 /usr/bin/concord-plot -o sites.png sites.tsv || die "concord-plot failed"
 [[ $(head -c 8 sites.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || die "concord-plot wrote no PNG"
@@ -104,7 +106,7 @@ say "concord-plot draws the example report"
 /usr/bin/concord-import --help >/dev/null || die "concord-import --help failed"
 say "concord-import runs"
 
-for page in concord concord-chance tabulate concord-plot concord-check concord-import; do
+for page in concord concord-chance concord-genes tabulate concord-plot concord-check concord-import; do
   file=/usr/share/man/man1/$page.1.gz
   [[ $(man -w "$page") == "$file" ]] || die "man does not find $page in $file"
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null) || die "man -l $file failed"

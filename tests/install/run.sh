@@ -16,7 +16,7 @@ mkdir -p "$work"
   || fail "cmake --install: $(cat "$work/install.log")"
 for path in bin/concord bin/tabulate bin/concord-plot bin/concord-import lib/libgraphmatch.so \
             share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
-            share/man/man1/concord-import.1.gz \
+            share/man/man1/concord-import.1.gz bin/concord-genes share/man/man1/concord-genes.1.gz \
             share/doc/concordance-tools/examples/all/tree share/doc/concordance-tools/examples/synthetic/tree; do
   [[ -e $prefix/$path ]] || fail "the install lacks $path"
 done
