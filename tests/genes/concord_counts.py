@@ -44,6 +44,16 @@ def listed_ns(last):
     return sorted({min(n, last) for n in chosen_ns() if min(n, last) > 0})
 
 
+def direction_counts(rows):
+    """(pairing cells, 2L) -> the rows' counts as concord's [UU, DD, UD_DU]."""
+    counts = {}
+    for line in rows:
+        r = line.split("\t")
+        c = counts.setdefault((tuple(r[:8]), r[9]), [0, 0, 0])
+        c[min(DIRECTIONS.index(r[10]), 2)] += 1
+    return counts
+
+
 def check_counts(concord, genes, args):
     """Problems found comparing the row counts of concord-genes with concord's columns."""
     report, report_err = run([concord] + args)
@@ -51,14 +61,9 @@ def check_counts(concord, genes, args):
     problems = []
     if rows_err != report_err:
         problems.append("progress lines differ from concord's")
-    counts = {}  # (pairing cells, 2L) -> [UU, DD, UD_DU]
-    for line in rows:
-        r = line.split("\t")
-        if int(r[9]) != 2 * int(r[8]):
-            problems.append(f"2L is not 2n: {line}")
-            break
-        c = counts.setdefault((tuple(r[:8]), r[9]), [0, 0, 0])
-        c[min(DIRECTIONS.index(r[10]), 2)] += 1
+    if any(int(r[9]) != 2 * int(r[8]) for r in (line.split("\t") for line in rows)):
+        problems.append("2L is not 2n")
+    counts = direction_counts(rows)
     concord_rows = {}
     for line in report:
         r = line.split("\t")
@@ -191,11 +196,7 @@ def check_reference(concord, genes, mapping, tree):
                         f"({len(rows)} rows, {len(expected)} expected): "
                         f"{rows[diff] if diff < len(rows) else None!r} vs "
                         f"{expected[diff] if diff < len(expected) else None!r}")
-    counts = {}
-    for line in rows:
-        r = line.split("\t")
-        c = counts.setdefault((tuple(r[:8]), r[9]), [0, 0, 0])
-        c[min(DIRECTIONS.index(r[10]), 2)] += 1
+    counts = direction_counts(rows)
     repeats = 0
     for line in report:
         r = line.split("\t")
