@@ -11,6 +11,23 @@ namespace {
 
 const std::vector<std::int64_t> kDefaultSizes2L = {20, 50, 100, 200, 500, 1000};
 
+// In these modes the two sides of every pairing are computed from the same
+// samples, and the null model's independence does not hold: its band and
+// p-values measure agreement with random lists, not reproducibility.
+std::string dependentSidesNote(concord::Mode mode) {
+    std::string what;
+    if (mode == concord::Mode::compareSigMeasures) {
+        what = "-compare_sigmeasures ranks one comparison's genes by two measures of the same samples";
+    } else if (mode == concord::Mode::compareNormMethods) {
+        what = "-compare_normmethods compares two normalizations of the same arrays";
+    } else {
+        return {};
+    }
+    return "concord-chance: note: " + what +
+           ", while the null model takes the two sides as independent: the band and the p-values show agreement "
+           "beyond random lists, not that a result reproduces\n";
+}
+
 }  // namespace
 
 ChanceOptions parseChanceOptions(const std::vector<std::string>& args) {
@@ -30,6 +47,7 @@ void runChance(const std::vector<std::string>& args, core::Streams streams) {
     const concord::CommandLine line = concord::parseCommandLine(args);
     const ChanceOptions chosen = parseChanceOptions(args);
     concord::Pipeline pipeline(line);
+    streams.err.write(dependentSidesNote(line.mode));
     streams.out.write(tableHeader(chosen.form));
     for (const concord::Pairing& pairing : pipeline.pairings()) {
         const concord::PairingGroup& group = pipeline.groupFor(pairing);
