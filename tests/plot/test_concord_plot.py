@@ -7,12 +7,12 @@ PNG and SVG files it draws for the report of the example tree.
 "data" needs numpy but no matplotlib. Each mode exits with status 77 (skipped)
 when the interpreter PYTHON lacks what it needs, and fails on anything else.
 """
-import importlib.machinery
-import importlib.util
+import importlib
 import io
 import json
 import math
 import os
+import pkgutil
 import re
 import struct
 import subprocess
@@ -41,12 +41,34 @@ def golden(name):
         return json.load(f)
 
 
+class Package:
+    """The modules of the package that the script runs, seen as one: a name is read
+    from, and set in, the module that defines it (such as reading.BLOCK)."""
+
+    def __init__(self, modules):
+        object.__setattr__(self, "modules", modules)
+
+    def owner(self, name):
+        for module in self.modules:
+            value = vars(module).get(name)
+            if value is not None and getattr(value, "__module__", module.__name__) == module.__name__:
+                return module
+        raise AttributeError(name)
+
+    def __getattr__(self, name):
+        return getattr(self.owner(name), name)
+
+    def __setattr__(self, name, value):
+        setattr(self.owner(name), name, value)
+
+
 def load_script():
-    """The script as a module, for what its command line does not show."""
-    loader = importlib.machinery.SourceFileLoader("concord_plot", SCRIPT)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("concord_plot", loader))
-    loader.exec_module(module)
-    return module
+    """The package beside the script, for what its command line does not show."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+    sys.dont_write_bytecode = True
+    import concord_plot
+    return Package([importlib.import_module(f"concord_plot.{info.name}")
+                    for info in pkgutil.iter_modules(concord_plot.__path__)])
 
 
 def summary_form(table):
