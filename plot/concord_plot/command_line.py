@@ -6,6 +6,7 @@ import os
 import re
 import sys
 
+from . import chance
 from .curves import figure_data
 from .layout import PER_PAGE, draw
 from .naming import panel_title, selection_label
@@ -49,8 +50,9 @@ def parse_args(argv):
         prog=PROG,
         description="Draws POG and PAG against 2L from a concord report: one panel per compared "
                     "pair of sample comparisons, one line per pairing, coloured by gene selection. "
-                    "Given concord-chance's table it draws under each POG curve the POG expected "
-                    "by chance and its 95%% band.")
+                    "Given concord-chance's table it draws under the curves the POG and PAG expected "
+                    "by chance and the 95% band of POG, for the first gene selection of the key or for "
+                    "each that --measures names.")
     parser.add_argument("report", nargs="?", default="-",
                         help="the concord report or concord-chance table (default: standard input)")
     parser.add_argument("-o", "--output", metavar="FILE",
@@ -126,7 +128,8 @@ def main(argv):
             sys.stdout.write(to_json(data))
             sys.stdout.flush()
         else:
-            draw(data, args.output, args.format, not args.no_pag, args.columns, args.per_page or PER_PAGE)
+            overlaid = chance.overlaid(data["selections"], args.measures is not None)
+            draw(data, args.output, args.format, not args.no_pag, args.columns, args.per_page or PER_PAGE, overlaid)
     except ReportError as e:
         return fail(str(e))
     except BrokenPipeError:

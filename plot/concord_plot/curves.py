@@ -88,11 +88,13 @@ class Curves:
     size = (PANEL_WIDTH, PANEL_HEIGHT)
     share_y = True
 
-    def __init__(self, data, with_pag):
+    def __init__(self, data, with_pag, overlaid=None):
         from matplotlib.lines import Line2D
         self.units = data["panels"]
         self.colours = colours_for(data["selections"])
         self.with_pag = with_pag
+        # The gene selections that get the chance overlay: all unless chosen.
+        self.overlaid = set(data["selections"]) if overlaid is None else overlaid
         self.measures = [Line2D([], [], label=literal(s), color=self.colours[s], linewidth=2.2)
                          for s in data["selections"]]
         self.styles = [Line2D([], [], label="POG: same direction", color="black", linewidth=1.6)]
@@ -100,27 +102,36 @@ class Curves:
             self.styles.append(Line2D([], [], label="PAG: opposite directions", color="black", linewidth=1.1,
                                       linestyle="--"))
         if chance.in_figure(data):
-            self.styles += chance.key_entries()
+            self.styles += chance.key_entries(with_pag, self.overlaid, data["selections"])
         self.styles.append(Line2D([], [], label="end: shortest list or limit", color="black", linestyle="",
                                   marker="o", markersize=4))
 
     def key_height(self, ncols):
-        key_rows = max(math.ceil(len(self.measures) / self.measure_columns(ncols)), len(self.styles))
-        return 0.45 + 0.22 * key_rows
+        rows = [math.ceil(len(self.measures) / self.measure_columns(ncols)), len(self.styles)]
+        # Side by side, or in a figure of one column one above the other.
+        return 0.45 + 0.22 * max(rows) if ncols > 1 else 0.9 + 0.22 * sum(rows)
 
     def measure_columns(self, ncols):
         return min(len(self.measures), 2 * ncols - 1 if ncols > 1 else 2)
 
     def key(self, fig, cell, ncols):
-        """The key row: gene selections on the left, line styles on the right."""
-        key_grid = cell.subgridspec(1, 2, width_ratios=[3, 2])
-        for part, handles, heading, columns in [
-                (key_grid[0], self.measures, "gene selection (colour)", self.measure_columns(ncols)),
-                (key_grid[1], self.styles, "line style", 1)]:
+        """The key row: gene selections on the left, line styles on the right; in a
+        figure of one column, which is too narrow for both, the styles below.
+        Returns each legend with the share of the figure's width it has."""
+        parts = [(self.measures, "gene selection (colour)", self.measure_columns(ncols)),
+                 (self.styles, "line style", 1)]
+        if ncols > 1:
+            cells, shares = cell.subgridspec(1, 2, width_ratios=[3, 2]), [3 / 5, 2 / 5]
+        else:
+            rows = [math.ceil(len(handles) / columns) for handles, _, columns in parts]
+            cells, shares = cell.subgridspec(2, 1, height_ratios=[0.45 + 0.22 * r for r in rows]), [1, 1]
+        legends = []
+        for part, (handles, heading, columns), share in zip(cells, parts, shares):
             key = fig.add_subplot(part)
             key.axis("off")
-            key.legend(handles=handles, loc="center", ncol=columns, title=heading, fontsize=9, title_fontsize=9,
-                       frameon=False)
+            legends.append((key.legend(handles=handles, loc="center", ncol=columns, title=heading, fontsize=9,
+                                       title_fontsize=9, frameon=False), share))
+        return legends
 
     def draw(self, ax, panel, index, ncols, count):
         from matplotlib.ticker import FuncFormatter, LogLocator, NullLocator
@@ -130,12 +141,13 @@ class Curves:
         for curve in panel["curves"]:
             colour = self.colours[curve["selection"]]
             drawn = ["POG", "PAG"] if self.with_pag else ["POG"]
-            if chance.has_overlay(curve):
-                drawn += chance.COLUMNS
+            overlay = chance.has_overlay(curve) and curve["selection"] in self.overlaid
+            if overlay:
+                drawn += chance.COLUMNS if self.with_pag else chance.COLUMNS[:-1]
             kept = decimate(curve["2L"], [curve[name] for name in drawn], lo, hi, DECIMATION_SLICES)
             xs = curve["2L"][kept]
             ys = {name: curve[name][kept] for name in drawn}
-            if chance.has_overlay(curve):
+            if overlay:
                 chance.draw_under(ax, xs, ys, colour)
             ax.plot(xs, ys["POG"], color=colour, linewidth=1.6)
             # Marking each curve's last point shows where the shortest ranked list or

@@ -9,6 +9,7 @@ from .reading import ReportError
 
 DPI = 110
 PER_PAGE = 6  # panels per page of a PDF
+MARGIN = 0.3  # inches of the figure's width around its widest title or key
 
 
 def literal(text):
@@ -22,9 +23,9 @@ def layout(count, columns):
     return ncols, math.ceil(count / ncols)
 
 
-def painter_for(data, with_pag):
+def painter_for(data, with_pag, overlaid=None):
     from .curves import Curves
-    return Curves(data, with_pag)
+    return Curves(data, with_pag, overlaid)
 
 
 class Pages:
@@ -46,7 +47,8 @@ class Pages:
             row, column = divmod(index, self.ncols)
             shared = self.axes[0] if self.axes and self.painter.share_y else None
             self.axes.append(self.fig.add_subplot(grid[row, column], sharey=shared))
-        self.painter.key(self.fig, grid[nrows, :], self.ncols)
+        self.keys = self.painter.key(self.fig, grid[nrows, :], self.ncols)
+        self.fit_width([(legend.get_window_extent, share) for legend, share in self.keys])
 
     def show(self, panels, title):
         """Puts these panels (at most `slots`) and this title on the figure. The
@@ -67,17 +69,29 @@ class Pages:
         # Set once, as a new title would lose the place the layout gave it.
         self.title = self.title or self.fig.suptitle("", fontsize=13)
         self.title.set_text(literal(title))
+        self.fit_width([(self.title.get_window_extent, 1)])
+
+    def fit_width(self, parts):
+        """Widens the figure where a part of it would be cut: parts are (the
+        part's extent for a renderer, the share of the figure's width it has)."""
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        canvas = self.fig.canvas if isinstance(self.fig.canvas, FigureCanvasAgg) else FigureCanvasAgg(self.fig)
+        renderer = canvas.get_renderer()
+        needed = max(extent(renderer).width / self.fig.dpi / share for extent, share in parts) + MARGIN
+        if needed > self.fig.get_figwidth():
+            self.fig.set_figwidth(needed)
 
 
-def draw(data, path, fmt, with_pag, columns, per_page):
+def draw(data, path, fmt, with_pag, columns, per_page, overlaid=None):
     """Writes the figure: one image of every panel, or for a PDF one page per
-    `per_page` panels."""
+    `per_page` panels. `overlaid`: the gene selections that get the chance
+    overlay (all when None)."""
     try:
         import matplotlib  # noqa: F401  (only to tell a missing matplotlib apart)
     except ImportError:
         raise ReportError("drawing needs matplotlib (Debian: apt-get install python3-matplotlib)") from None
     try:
-        painter = painter_for(data, with_pag)
+        painter = painter_for(data, with_pag, overlaid)
         units = painter.units
         if fmt != "pdf":
             pages = Pages(data, len(units), with_pag, columns, painter)

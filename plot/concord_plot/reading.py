@@ -38,7 +38,7 @@ class Form:
 
 
 REPORT = Form(HEADER, 8, 13, 14)
-CHANCE = Form(CHANCE_HEADER, 9, 14, 15, chance=(20, 22, 23))
+CHANCE = Form(CHANCE_HEADER, 9, 14, 15, chance=(20, 21, 22, 23))
 
 
 def form_of(header):

@@ -128,12 +128,14 @@ class ExtractedCurves(unittest.TestCase):
 
     def test_chance_tables_it_cannot_plot_fail_with_the_place(self):
         row = "E_a\trma\tx_vs_y\tp\tE_b\trma\tx_vs_y\tp\t1\t2\t1\t0\t1\t0\t50.0\t0.0\t9\t9\t9\t9\t"
-        numbers = "2L, POG, PAG, ExpectedPOG, POGLow95 or POGHigh95 is not a number"
-        finite = "2L must be positive and POG, PAG, ExpectedPOG, POGLow95, POGHigh95 finite"
+        numbers = "2L, POG, PAG, ExpectedPOG, ExpectedPAG, POGLow95 or POGHigh95 is not a number"
+        finite = "2L must be positive and POG, PAG, ExpectedPOG, ExpectedPAG, POGLow95, POGHigh95 finite"
         cases = [
             (row + "1.0\t1.0\t0.0\n", "line 2: 23 fields, expected 24"),
             (row + "NA\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
-            (row + "1.0\tNA\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n", f"line 3: {numbers}"),
+            # A column that is not drawn (U1) may hold anything.
+            (row.replace("\t9\t9\t", "\tNA\t9\t") + "1.0\t1.0\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n",
+             f"line 3: {numbers}"),
             (row + "1.0\t1.0\t0.0\tinf\n", f"line 2: {finite}"),
             # Two cells of a column that a lenient reader takes for two numbers and none.
             (row + "1 2\t1.0\t0.0\t5.0\n" + row + " \t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
@@ -269,6 +271,12 @@ class ExtractedCurves(unittest.TestCase):
                 self.assertTrue(result.stderr.decode().startswith("usage: concord-plot"), result.stderr)
                 self.assertIn(f"concord-plot: error: {message}\n", result.stderr.decode())
 
+    def test_help_writes_a_percent_sign_once(self):
+        result = plot("--help")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("95% band", " ".join(result.stdout.decode().split()))
+        self.assertNotIn("%%", result.stdout.decode())
+
 
 def png_facts(data):
     """Checks the PNG container (signature, chunk order, every CRC, pixel data size)
@@ -381,6 +389,57 @@ class ChanceImages(unittest.TestCase):
                 legend = [t.get_text() for ax in pages.fig.axes for lg in [ax.get_legend()] if lg
                           for t in lg.get_texts()]
                 self.assertEqual("95% of POG by chance" in legend, name == "chance")
+
+    def test_pag_has_its_baseline_when_pag_is_drawn(self):
+        data = self.data(fixture("small_chance.tsv"))
+        for with_pag, counts in [(True, [2, 1]), (False, [0, 0])]:
+            with self.subTest(with_pag=with_pag):
+                pages = self.module.Pages(data, 2, with_pag, None)
+                pages.show(data["panels"], "t")
+                self.assertEqual([len([line for line in ax.lines if line.get_linestyle() == "-."])
+                                  for ax in pages.axes], counts)
+                legend = [t.get_text() for ax in pages.fig.axes for lg in [ax.get_legend()] if lg
+                          for t in lg.get_texts()]
+                self.assertEqual("PAG expected by chance" in legend, with_pag)
+
+    def test_chance_overlay_of_the_first_measure_unless_measures_are_named(self):
+        # Bands of six measures overlap into one smear: by default the first of the
+        # key (p) has its band and baselines, with --measures each one named.
+        table = fixture("small_chance.tsv")
+        cases = [([], 2, "95% of POG by chance (p)"), (["--measures", "p,fc"], 3, "95% of POG by chance"),
+                 (["--measures", "fc"], 1, "95% of POG by chance")]
+        for args, bands, label in cases:
+            with self.subTest(args=args):
+                path = os.path.join(self.scratch.name, "overlay.svg")
+                result = plot("-o", path, *args, stdin=table)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                with open(path, encoding="utf-8") as f:
+                    svg = f.read()
+                self.assertEqual(svg.count('id="PolyCollection_'), bands)
+                self.assertIn(f"<!-- {label} -->", svg)
+
+    def test_a_figure_of_one_column_keeps_its_title_and_key_inside(self):
+        # The fifteen pairs of measures of -compare_sigmeasures have long labels; one
+        # panel makes the narrowest figure.
+        measures = ["p", "fc", "fc|p<1.0e-2", "fc|p<5.0e-2", "p|fc>2^1.0", "p|fc>2^0.5"]
+        side = ("HGU95Av2_siteA", "quantile", "BCR-ABL_vs_NEG")
+        pairings = [(*side, a, *side, b) for i, a in enumerate(measures) for b in measures[i + 1:]]
+        data = self.data(report(*pairings))
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        for columns in (None, 1):
+            with self.subTest(columns=columns):
+                pages = self.module.Pages(data, 1, True, columns)
+                pages.show(data["panels"], data["title"])
+                canvas = FigureCanvasAgg(pages.fig)
+                canvas.draw()
+                renderer = canvas.get_renderer()
+                figure = pages.fig.bbox
+                parts = [pages.fig._suptitle] + [ax.get_legend() for ax in pages.fig.axes if ax.get_legend()]
+                self.assertEqual(len(parts), 3)
+                for part in parts:
+                    box = part.get_window_extent(renderer)
+                    self.assertTrue(figure.x0 <= box.x0 and box.x1 <= figure.x1 and box.y1 <= figure.y1,
+                                    f"{box} outside {figure}")
 
     def test_dense_curves_are_thinned_without_changing_their_look(self):
         # 200,000 noisy points on one curve; the thinned and the whole curve must
