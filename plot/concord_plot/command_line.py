@@ -9,6 +9,7 @@ import sys
 from . import chance
 from .curves import figure_data
 from .layout import PER_PAGE, draw
+from .maps import map_data
 from .naming import panel_title, selection_label
 from .reading import ReportError, parse_report
 from .selection import Selection
@@ -52,13 +53,15 @@ def parse_args(argv):
                     "pair of sample comparisons, one line per pairing, coloured by gene selection. "
                     "Given concord-chance's table it draws under the curves the POG and PAG expected "
                     "by chance and the 95% band of POG, for the first gene selection of the key or for "
-                    "each that --measures names.")
+                    "each that --measures names. Given concord-map's map it draws a square of four "
+                    "quadrants for each pairing, coloured by SignedLog10P.")
     parser.add_argument("report", nargs="?", default="-",
-                        help="the concord report or concord-chance table (default: standard input)")
+                        help="the concord report, concord-chance table or concord-map map "
+                             "(default: standard input)")
     parser.add_argument("-o", "--output", metavar="FILE",
                         help="the file to write; its extension .png, .svg or .pdf chooses the format")
     parser.add_argument("--format", choices=["png", "svg", "pdf"], help="the format, whatever FILE's extension")
-    parser.add_argument("--no-pag", action="store_true", help="draw POG only")
+    parser.add_argument("--no-pag", action="store_true", help="draw POG only (curves)")
     parser.add_argument("--columns", type=int, metavar="N", help="panels per row (default: 1 to 3)")
     parser.add_argument("--title", help="the figure's title (default: what the report compares)")
     parser.add_argument("--panels", type=panel_numbers, metavar="LIST",
@@ -73,7 +76,7 @@ def parse_args(argv):
     parser.add_argument("--list", action="store_true",
                         help="list the panels with their numbers on standard output instead of drawing")
     parser.add_argument("--json", action="store_true",
-                        help="write the extracted curves as JSON to standard output instead of drawing")
+                        help="write the extracted curves or maps as JSON to standard output instead of drawing")
     args = parser.parse_args(argv)
     if args.columns is not None and args.columns < 1:
         parser.error("--columns must be at least 1")
@@ -101,7 +104,7 @@ def list_panels(keys, selection):
     """One line per panel: its number, its title on one line, its gene selections."""
     panels = {}
     for key in keys:
-        panels.setdefault((key[0:3], key[4:7]), []).append(selection_label(key))
+        panels.setdefault((key[0:3], key[4:7]), {})[selection_label(key)] = None  # once for a map's quadrants
     return "".join(f"{selection.numbers[sides]}\t{panel_title(*sides).replace(chr(10), ' · ')}\t"
                    f"{', '.join(labels)}\n" for sides, labels in panels.items())
 
@@ -121,7 +124,7 @@ def main(argv):
             sys.stdout.write(list_panels(listed, selection))
             sys.stdout.flush()
             return 0
-        data = figure_data(form, pairings)
+        data = map_data(form, pairings, source) if form.is_map else figure_data(form, pairings)
         if args.title is not None:
             data["title"] = args.title
         if args.json:

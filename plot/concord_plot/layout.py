@@ -1,8 +1,8 @@
 """Layout and paging: panels in rows and columns with the key below them, one
 image of every panel or a PDF of a few panels a page.
 
-What a panel holds is drawn by a painter (curves.Curves), which gives the panels
-to draw, their size, the key and the drawing of one panel."""
+What a panel holds is drawn by a painter (curves.Curves, maps.Maps), which gives
+the panels to draw, their size, the key and the drawing of one panel."""
 import math
 
 from .reading import ReportError
@@ -24,6 +24,10 @@ def layout(count, columns):
 
 
 def painter_for(data, with_pag, overlaid=None):
+    """The painter of curves, or of maps for concord-map's data."""
+    if any("maps" in panel for panel in data["panels"]):
+        from .maps import Maps
+        return Maps(data)
     from .curves import Curves
     return Curves(data, with_pag, overlaid)
 

@@ -17,9 +17,13 @@ HEADER = ["Experiment1", "Normalization1", "SamplePair1", "GeneSelection1",
 # n before them, the lengths of the four ranked lists, then what chance gives.
 CHANCE_HEADER = HEADER[:8] + ["n"] + HEADER[8:] + ["U1", "D1", "U2", "D2", "ExpectedPOG", "ExpectedPAG",
                                                    "POGLow95", "POGHigh95"]
-
-# The six measures of concord, in its order, keep one colour in every figure so that
-# figures of different runs compare at a glance; p-value rankings are cool, fold-change
+# concord-map's map: the pairing and the quadrant, then one cell of the quadrant's grid.
+MAP_HEADER = HEADER[:8] + ["Quadrant", "N", "I", "J", "Overlap", "Expected", "SignedLog10P"]
+QUADRANTS = ("UU", "DD", "UD", "DU")
+# The tables of the companions that hold neither curves nor a map, told apart by the
+# columns after the pairing's eight.
+UNDRAWN = [(["n", "2L", "Directions"], "a gene list of concord-genes"),
+           (["Quadrant", "N", "Cells"], "the summary of concord-map (the best cell of each quadrant)")]
 
 
 class ReportError(Exception):
@@ -27,30 +31,50 @@ class ReportError(Exception):
 
 
 class Form:
-    """Where a kind of input keeps what is drawn: its header and the columns of 2L,
-    POG, PAG and, in concord-chance's tables, the chance baseline."""
+    """Where a kind of input keeps what is drawn: its header, the columns of whole
+    numbers (2L; a map's N, I and J) and of reals (POG, PAG and in concord-chance's
+    tables the chance baseline; a map's Overlap, Expected and SignedLog10P). Rows
+    are grouped by their first `key_width` fields: the pairing, and in a map also
+    the quadrant, whose texts `kinds` allows."""
 
-    def __init__(self, header, two_l, pog, pag, chance=()):
+    def __init__(self, header, integers, values, least=1, key_width=8, kinds=None):
         self.width = len(header)
-        self.two_l = two_l
-        self.values = [pog, pag, *chance]
-        self.names = [header[i] for i in [two_l] + self.values]
+        self.integers, self.values = list(integers), list(values)
+        self.least = least  # of the whole numbers
+        self.key_width, self.kinds = key_width, kinds
+        self.names = [header[i] for i in self.integers + self.values]
+        self.is_map = kinds is not None
+
+    def bounds(self):
+        """What the whole numbers and reals of a row must be, in words."""
+        integers = ", ".join(self.names[:len(self.integers)])
+        bound = "must be positive" if self.least > 0 else "must not be negative"
+        return f"{integers} {bound} and {', '.join(self.names[len(self.integers):])} finite"
 
 
-REPORT = Form(HEADER, 8, 13, 14)
-CHANCE = Form(CHANCE_HEADER, 9, 14, 15, chance=(20, 21, 22, 23))
+REPORT = Form(HEADER, [8], [13, 14])
+CHANCE = Form(CHANCE_HEADER, [9], [14, 15, 20, 21, 22, 23])
+MAP = Form(MAP_HEADER, [9, 10, 11], [12, 13, 14], least=0, key_width=9, kinds=QUADRANTS)
 
 
-def form_of(header):
+def form_of(header, source):
     """The form a header line announces: concord's report, concord-chance's full
-    table, or its summary (the same columns, then PValue, Fold and maybe more)."""
+    table or its summary (the same columns, then PValue, Fold and maybe more), or
+    concord-map's map. Fails on any other header, saying what a companion's table
+    that holds nothing to draw is."""
     if header == HEADER:
         return REPORT
     if header == CHANCE_HEADER:
         return CHANCE
     if header[:len(CHANCE_HEADER)] == CHANCE_HEADER and header[len(CHANCE_HEADER):][:2] == ["PValue", "Fold"]:
-        return Form(header, CHANCE.two_l, *CHANCE.values[:2], chance=CHANCE.values[2:])
-    return None
+        return Form(header, CHANCE.integers, CHANCE.values)
+    if header == MAP_HEADER:
+        return MAP
+    for columns, what in UNDRAWN:
+        if header[:8] == HEADER[:8] and header[8:8 + len(columns)] == columns:
+            raise ReportError(f"{source}: {what}: nothing to draw (concord-plot draws the report of concord, "
+                              "the table of concord-chance and the map of concord-map)")
+    raise ReportError(f"{source}: line 1 is not the header of a concord report")
 
 
 class Pairing:
@@ -59,7 +83,7 @@ class Pairing:
     stays small."""
 
     def __init__(self, form):
-        self.parts = [[] for _ in range(1 + len(form.values))]  # 2L, then the values
+        self.parts = [[] for _ in form.names]
 
     def add(self, columns, start, end):
         for part, column in zip(self.parts, columns):
@@ -72,7 +96,7 @@ class Pairing:
         return [numpy.concatenate(part) for part in parts]
 
 
-
+# The bytes of a plain decimal number, and the separator numbers() puts after each.
 NUMBER_BYTES = [byte in b" 0123456789.eE+-" for byte in range(256)]
 
 # Bytes read at a time: rows are checked and converted a block at a time, a column
@@ -126,8 +150,9 @@ def numbers(buf, first, last, dtype):
 
 def block_columns(chunk, form):
     """The columns of a block of whole rows (ending in a newline): the pairing keys
-    (the bytes of the first eight fields), 2L and the drawn values; None when a row
-    is wrong or unusual (row_columns() then takes the rows one by one)."""
+    (the bytes of the first key_width fields) and the drawn columns, whole numbers
+    first; None when a row is wrong or unusual (row_columns() then takes the rows
+    one by one)."""
     import numpy
     buf = numpy.frombuffer(chunk, numpy.uint8)
     ends = numpy.flatnonzero(buf == 10)
@@ -135,13 +160,13 @@ def block_columns(chunk, form):
     if bounds is None:
         return None
     first, last = bounds
-    two_l = numbers(buf, first[:, form.two_l], last[:, form.two_l], numpy.int64)
+    integers = [numbers(buf, first[:, i], last[:, i], numpy.int64) for i in form.integers]
     values = [numbers(buf, first[:, i], last[:, i], numpy.float64) for i in form.values]
-    if two_l is None or any(v is None for v in values) or two_l.min() <= 0 \
+    if any(v is None for v in integers + values) or any(v.min() < form.least for v in integers) \
             or not all(numpy.isfinite(v).all() for v in values):
         return None
-    keys = list(map(chunk.__getitem__, map(slice, first[:, 0].tolist(), last[:, 7].tolist())))
-    return keys, two_l, values
+    keys = list(map(chunk.__getitem__, map(slice, first[:, 0].tolist(), last[:, form.key_width - 1].tolist())))
+    return keys, integers + values
 
 
 def row_columns(row, form):
@@ -151,30 +176,30 @@ def row_columns(row, form):
     if len(cells) != form.width:
         raise ValueError(f"{len(cells)} fields, expected {form.width}")
     try:
-        two_l = int(cells[form.two_l])
+        integers = [int(cells[i]) for i in form.integers]
         values = [float(cells[i]) for i in form.values]
     except ValueError:
         raise ValueError(f"{', '.join(form.names[:-1])} or {form.names[-1]} is not a number") from None
-    if not 0 < two_l < 1 << 63 or not all(map(math.isfinite, values)):
-        raise ValueError(f"{form.names[0]} must be positive and {', '.join(form.names[1:])} finite")
-    return b"\t".join(cells[:8]), two_l, values
+    if not all(form.least <= v < 1 << 63 for v in integers) or not all(map(math.isfinite, values)):
+        raise ValueError(form.bounds())
+    return b"\t".join(cells[:form.key_width]), integers + values
 
 
 def rows_one_by_one(chunk, form, source, number):
     """block_columns() of a block that it refused: the first wrong row fails with
     its line number; rows the fast way found merely unusual are converted."""
     import numpy
-    keys, two_l, values = [], [], [[] for _ in form.values]
+    keys, columns = [], [[] for _ in form.names]
     for offset, row in enumerate(chunk[:-1].split(b"\n")):
         try:
-            key, length, row_values = row_columns(row, form)
+            key, row_values = row_columns(row, form)
         except ValueError as e:
             raise ReportError(f"{source}: line {number + offset}: {e}") from None
         keys.append(key)
-        two_l.append(length)
-        for column, value in zip(values, row_values):
+        for column, value in zip(columns, row_values):
             column.append(value)
-    return keys, numpy.array(two_l, numpy.int64), [numpy.array(v, numpy.float64) for v in values]
+    count = len(form.integers)
+    return keys, [numpy.array(v, numpy.int64 if i < count else numpy.float64) for i, v in enumerate(columns)]
 
 
 def blocks(stream):
@@ -194,7 +219,8 @@ def blocks(stream):
 
 def parse_report(stream, source, keep=None):
     """Reads a report from a binary stream and returns its form and the pairings to
-    draw, in report order: a list of (pairing key of eight texts, Pairing).
+    draw, in report order: a list of (pairing key of eight texts, or nine with a
+    map's quadrant, Pairing).
     keep(key), when given, tells once per pairing whether to store it; the rows of
     the others are checked but not kept."""
     try:
@@ -205,9 +231,7 @@ def parse_report(stream, source, keep=None):
     if not header:
         raise ReportError(f"{source}: empty input: no concord report received (concord always writes "
                           "a header line, so the concord run failed: see its error message)")
-    form = form_of(header.rstrip(b"\n").decode("utf-8", "replace").split("\t"))
-    if form is None:
-        raise ReportError(f"{source}: line 1 is not the header of a concord report")
+    form = form_of(header.rstrip(b"\n").decode("utf-8", "replace").split("\t"), source)
     pairings, stored = {}, {}
     last_key, current = None, None
     number = 2  # of the block's first line
@@ -222,12 +246,15 @@ def parse_report(stream, source, keep=None):
                 last_key = key
                 if key not in stored:
                     text = tuple(key.decode("utf-8", "replace").split("\t"))
+                    if form.kinds is not None and text[-1] not in form.kinds:
+                        raise ReportError(f"{source}: line {number + start}: {MAP_HEADER[8]} {text[-1]!r} is "
+                                          f"not one of {', '.join(form.kinds)}")
                     stored[key] = keep is None or keep(text)
                     if stored[key]:
                         pairings[key] = (text, Pairing(form))
                 current = pairings.get(key)
             if current is not None:
-                current[1].add([columns[1], *columns[2]], start, end)
+                current[1].add(columns[1], start, end)
         number += len(keys)
     if number == 2:
         raise ReportError(f"{source}: the report has no rows: nothing to plot")

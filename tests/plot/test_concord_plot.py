@@ -278,6 +278,94 @@ class ExtractedCurves(unittest.TestCase):
         self.assertNotIn("%%", result.stdout.decode())
 
 
+MAP_HEADER = HEADER[:HEADER.index("2L")] + "Quadrant\tN\tI\tJ\tOverlap\tExpected\tSignedLog10P\n"
+
+
+def map_rows(text):
+    """The rows of a map table, and the lines of each quadrant (by key) in order."""
+    quadrants = {}
+    for line in text.decode().splitlines(keepends=True)[1:]:
+        quadrants.setdefault(tuple(line.split("\t")[:9]), []).append(line)
+    return quadrants
+
+
+class ExtractedMaps(unittest.TestCase):
+    """concord-map's maps: a synthetic table of three pairings, UU enriched and UD
+    depleted in the first, side 2's down list empty in the second."""
+
+    def test_golden_map_whatever_the_order_of_a_quadrant_s_cells(self):
+        table = fixture("small_map.tsv")
+        reordered = (MAP_HEADER + "".join(line for lines in map_rows(table).values()
+                                          for line in reversed(lines))).encode()
+        for name, stdin in [("map order", table), ("reversed cells", reordered)]:
+            with self.subTest(name=name):
+                result = plot("--json", stdin=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(json.loads(result.stdout), golden("small_map.json"))
+
+    def test_map_panels_and_measures_are_chosen_as_for_curves(self):
+        table = fixture("small_map.tsv")
+        cases = [
+            ([], [["p", "fc"], ["p"]]),
+            (["--panels", "2"], [["p"]]),
+            (["--match", "x_vs_y", "--measures", "fc"], [["fc"]]),
+            (["--measures", "p"], [["p"], ["p"]]),
+        ]
+        for args, selections in cases:
+            with self.subTest(args=args):
+                result = plot("--json", *args, stdin=table)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual([[m["selection"] for m in p["maps"]] for p in json.loads(result.stdout)["panels"]],
+                                 selections)
+        listing = plot("--list", stdin=table)
+        self.assertEqual(listing.stdout.decode(), "1\tx_vs_y · rma normalization · P1_a  ↔  P1_b\tp, fc\n"
+                                                  "2\tu_vs_v · rma normalization · P1_a  ↔  P1_b\tp\n")
+
+    def test_tables_without_curves_or_a_map_say_there_is_nothing_to_draw(self):
+        pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
+        genes = (HEADER[:HEADER.index("2L")] + "n\t2L\tDirections\tKey\tRank1\tRank2\tSpotId1\tGenBankAcc1\t"
+                 "GeneIdMfr1\tGeneName1\tSpotId2\tGenBankAcc2\tGeneIdMfr2\tGeneName2\n" + pairing +
+                 "1\t2\tUU\ts1\t1\t1\ts1\tNA\tNA\tNA\ts1\tNA\tNA\tNA\n")
+        summary = (HEADER[:HEADER.index("2L")] + "Quadrant\tN\tCells\tI\tJ\tOverlap\tExpected\tSignedLog10P\t"
+                   "SignedLog10P_BY\n" + pairing + "UU\t20\t9\t2\t2\t2\t0.2\t8.5\t7.1\n")
+        cases = [(genes, "a gene list of concord-genes"),
+                 (summary, "the summary of concord-map (the best cell of each quadrant)")]
+        for stdin, what in cases:
+            with self.subTest(what=what):
+                result = plot("-o", "never.png", stdin=stdin.encode())
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(),
+                                 f"concord-plot: standard input: {what}: nothing to draw (concord-plot draws the "
+                                 "report of concord, the table of concord-chance and the map of concord-map)\n")
+
+    def test_maps_it_cannot_draw_fail_with_the_place(self):
+        pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
+        where = "standard input: UU of P1_a rma x_vs_y p P1_b rma x_vs_y p"
+        cell = pairing + "UU\t20\t2\t2\t2\t0.2\t8.5\n"
+        cases = [
+            (pairing + "XX\t20\t2\t2\t2\t0.2\t8.5\n", "standard input: line 2: Quadrant 'XX' is not one of "
+                                                        "UU, DD, UD, DU"),
+            (cell + pairing + "UU\t20\t-2\t2\t0\t0.2\t8.5\n", "standard input: line 3: N, I, J must not be "
+                                                              "negative and Overlap, Expected, SignedLog10P finite"),
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\tinf\n", "standard input: line 3: N, I, J must not be "
+                                                             "negative and Overlap, Expected, SignedLog10P finite"),
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\n", "standard input: line 3: 14 fields, expected 15"),
+            # Cells (2, 2), (2, 4) and (4, 4): (4, 2) is missing.
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\t3\n" + pairing + "UU\t20\t4\t4\t2\t0.8\t3\n",
+             f"{where}: the rows are not a grid of cells, each I with each J once (3 rows for 2 I and 2 J)"),
+            (cell + cell, f"{where}: the rows are not a grid of cells, each I with each J once "
+                          "(2 rows for 1 I and 1 J)"),
+            (cell + pairing + "UU\t21\t2\t4\t2\t0.4\t3\n", f"{where}: N differs between the rows of a quadrant"),
+            (cell + pairing + "DD\t21\t2\t2\t2\t0.2\t3\n", "standard input: DD of P1_a rma x_vs_y p P1_b rma "
+                                                            "x_vs_y p: N differs from the pairing's other quadrants"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message):
+                result = plot("--json", stdin=(MAP_HEADER + rows).encode())
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(), f"concord-plot: {message}\n")
+
+
 def png_facts(data):
     """Checks the PNG container (signature, chunk order, every CRC, pixel data size)
     and returns (width, height)."""
@@ -467,6 +555,79 @@ class ChanceImages(unittest.TestCase):
         self.assertLess(differing, 0.002)
 
 
+class MapImages(unittest.TestCase):
+    """Figures of the synthetic map table: colours and marks looked at in the
+    rendered pixels and artists."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.module = load_script()
+        cls.scratch = tempfile.TemporaryDirectory()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_quadrants_are_coloured_by_their_significance_in_the_field_s_layout(self):
+        import numpy
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        module = self.module
+        selection = module.Selection({1}, [], {"p"})
+        data = module.map_data(*module.parse_report(io.BytesIO(fixture("small_map.tsv")), "t", selection), "t")
+        pages = module.Pages(data, 1, True, None)
+        pages.show(pages.painter.units, data["title"])
+        canvas = FigureCanvasAgg(pages.fig)
+        canvas.draw()
+        image = numpy.asarray(canvas.buffer_rgba())[:, :, :3] / 255
+        ax = pages.axes[0]
+
+        def colour(x, y):  # the pixel at a place in the square: x and y from 0 to 2
+            column, row = ax.transData.transform((x, y))
+            return image[image.shape[0] - int(row), int(column)]
+        # Side 1 runs from up (left) to down (right), side 2 from up (bottom) to down
+        # (top); the middles of the quadrants, and their corners at the square's edge.
+        for name, places in [("UU", [(0.5, 0.5), (0.05, 0.1)]), ("UD", [(0.5, 1.5), (0.1, 1.9)]),
+                             ("DD", [(1.5, 1.5), (1.9, 1.9)]), ("DU", [(1.5, 0.5), (1.9, 0.1)])]:
+            for place in places:
+                with self.subTest(quadrant=name, place=place):
+                    red, green, blue = colour(*place)
+                    if name == "UU":  # enriched
+                        self.assertGreater(red - blue, 0.1)
+                    elif name == "UD":  # depleted
+                        self.assertGreater(blue - red, 0.1)
+                    else:  # near chance: near white
+                        self.assertGreater(min(red, green, blue), 0.85)
+        # The best cell of each quadrant: marked, with its value.
+        marks = [line for line in ax.lines if line.get_marker() == "o"]
+        self.assertEqual(len(marks), 4)
+        self.assertEqual(sorted(text.get_text() for text in ax.texts if text.get_text()[-1].isdigit()),
+                         sorted(["8.5", "-4.25", "0.5", "-0.125"]))
+        # The key: a colour bar centred on 0.
+        self.assertEqual((pages.painter.norm.vmin, pages.painter.norm.vmax), (-8.5, 8.5))
+
+    def test_map_files_and_pages(self):
+        table = fixture("small_map.tsv")
+        png = os.path.join(self.scratch.name, "map.png")
+        result = plot("-o", png, stdin=table)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(png, "rb") as f:
+            png_facts(f.read())
+        svg = os.path.join(self.scratch.name, "map.svg")
+        result = plot("-o", svg, "--measures", "fc", stdin=table)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(svg, encoding="utf-8") as f:
+            text = f.read()
+        # Side 2's down list is empty: its two quadrants say so.
+        self.assertEqual(text.count("<!-- no genes -->"), 2)
+        for args, pages in [([], 1), (["--per-page", "1"], 3), (["--per-page", "2"], 2)]:
+            with self.subTest(args=args):
+                pdf = os.path.join(self.scratch.name, "map.pdf")
+                result = plot("-o", pdf, *args, stdin=table)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                with open(pdf, "rb") as f:
+                    self.assertEqual(len(re.findall(rb"/Type /Page\b", f.read())), pages)
+
+
 def main():
     global PYTHON, SCRIPT, CONCORD, TREE
     mode, PYTHON, SCRIPT, *rest = sys.argv[1:]
@@ -477,7 +638,7 @@ def main():
         print(f"SKIPPED: {PYTHON} has no {needs} (Debian: python3-{needs}); concord-plot is not tested")
         return 77
     load = unittest.defaultTestLoader.loadTestsFromTestCase
-    suite = unittest.TestSuite([load(Images), load(ChanceImages)] if mode == "images" else [load(ExtractedCurves)])
+    suite = unittest.TestSuite([load(Images), load(ChanceImages), load(MapImages)] if mode == "images" else [load(ExtractedCurves), load(ExtractedMaps)])
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 
