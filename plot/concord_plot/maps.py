@@ -121,7 +121,6 @@ class Maps:
         return [(label, 1)]
 
     def draw(self, ax, unit, index, ncols, count):
-        import numpy
         from matplotlib.ticker import NullLocator
         chart = unit["map"]
         ax.set_xlim(0, 2)

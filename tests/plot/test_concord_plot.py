@@ -1,5 +1,6 @@
-"""Tests of concord-plot: the curves it extracts from a report, its failures, and the
-PNG and SVG files it draws for the report of the example tree.
+"""Tests of concord-plot: the curves it extracts from a report and the maps from
+concord-map's table, its failures, and the PNG, SVG and PDF files it draws for the
+report of the example tree and for a small synthetic map.
 
     test_concord_plot.py data   PYTHON SCRIPT
     test_concord_plot.py images PYTHON SCRIPT CONCORD TREE
@@ -638,7 +639,8 @@ def main():
         print(f"SKIPPED: {PYTHON} has no {needs} (Debian: python3-{needs}); concord-plot is not tested")
         return 77
     load = unittest.defaultTestLoader.loadTestsFromTestCase
-    suite = unittest.TestSuite([load(Images), load(ChanceImages), load(MapImages)] if mode == "images" else [load(ExtractedCurves), load(ExtractedMaps)])
+    cases = [Images, ChanceImages, MapImages] if mode == "images" else [ExtractedCurves, ExtractedMaps]
+    suite = unittest.TestSuite(map(load, cases))
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 
