@@ -34,6 +34,8 @@ def quadrant_grid(columns, where):
     if len(cell) != len(i_values) * len(j_values) or len(numpy.unique(cell)) != len(cell):
         raise ReportError(f"{where}: the rows are not a grid of cells, each I with each J once "
                           f"({len(cell)} rows for {len(i_values)} I and {len(j_values)} J)")
+    if min(i_values[0], j_values[0]) < 1:
+        raise ReportError(f"{where}: I and J must be positive")
     if columns[N].min() != columns[N].max():
         raise ReportError(f"{where}: N differs between the rows of a quadrant")
     signed = numpy.empty(len(cell))

@@ -85,6 +85,13 @@ def plot(*args, stdin=b""):
     return subprocess.run([PYTHON, SCRIPT, *args], input=stdin, capture_output=True)
 
 
+def drawn_selections(test, table, args, units):
+    """The gene selections of each panel's curves or maps that --json gives."""
+    result = plot("--json", *args, stdin=table)
+    test.assertEqual(result.returncode, 0, result.stderr)
+    return [[unit["selection"] for unit in panel[units]] for panel in json.loads(result.stdout)["panels"]]
+
+
 def report(*pairings):
     """A report with one row, 2L = 2, for each pairing of eight texts."""
     rows = "".join("\t".join(p) + "\t2\t1\t0\t1\t0\t50.0\t0.0\n" for p in pairings)
@@ -167,10 +174,7 @@ class ExtractedCurves(unittest.TestCase):
         ]
         for args, selections in cases:
             with self.subTest(args=args):
-                result = plot("--json", *args, stdin=table)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual([[c["selection"] for c in p["curves"]] for p in json.loads(result.stdout)["panels"]],
-                                 selections)
+                self.assertEqual(drawn_selections(self, table, args, "curves"), selections)
         # A pair of measures is chosen by its label or by both of its measures.
         pairing = ("P1_a", "rma", "x_vs_y", "p", "P1_a", "rma", "x_vs_y", "fc")
         for measures in ("p vs fc", "fc,p"):
@@ -314,10 +318,7 @@ class ExtractedMaps(unittest.TestCase):
         ]
         for args, selections in cases:
             with self.subTest(args=args):
-                result = plot("--json", *args, stdin=table)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual([[m["selection"] for m in p["maps"]] for p in json.loads(result.stdout)["panels"]],
-                                 selections)
+                self.assertEqual(drawn_selections(self, table, args, "maps"), selections)
         listing = plot("--list", stdin=table)
         self.assertEqual(listing.stdout.decode(), "1\tx_vs_y · rma normalization · P1_a  ↔  P1_b\tp, fc\n"
                                                   "2\tu_vs_v · rma normalization · P1_a  ↔  P1_b\tp\n")
@@ -357,6 +358,7 @@ class ExtractedMaps(unittest.TestCase):
             (cell + cell, f"{where}: the rows are not a grid of cells, each I with each J once "
                           "(2 rows for 1 I and 1 J)"),
             (cell + pairing + "UU\t21\t2\t4\t2\t0.4\t3\n", f"{where}: N differs between the rows of a quadrant"),
+            (pairing + "UU\t20\t0\t2\t0\t0\t0\n", f"{where}: I and J must be positive"),
             (cell + pairing + "DD\t21\t2\t2\t2\t0.2\t3\n", "standard input: DD of P1_a rma x_vs_y p P1_b rma "
                                                             "x_vs_y p: N differs from the pairing's other quadrants"),
         ]
@@ -442,8 +444,8 @@ class Images(unittest.TestCase):
                 self.assertEqual(len(re.findall(rb"/Type /Page\b", pdf)), pages)
 
 
-class ChanceImages(unittest.TestCase):
-    """Figures of concord-chance's table, drawn in this process to look at the artists."""
+class InProcess(unittest.TestCase):
+    """Figures drawn in this process, with the package loaded and a scratch folder."""
 
     @classmethod
     def setUpClass(cls):
@@ -453,6 +455,10 @@ class ChanceImages(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.scratch.cleanup()
+
+
+class ChanceImages(InProcess):
+    """Figures of concord-chance's table, drawn in this process to look at the artists."""
 
     def data(self, text):
         return self.module.figure_data(*self.module.parse_report(io.BytesIO(text), "t"))
@@ -556,18 +562,9 @@ class ChanceImages(unittest.TestCase):
         self.assertLess(differing, 0.002)
 
 
-class MapImages(unittest.TestCase):
+class MapImages(InProcess):
     """Figures of the synthetic map table: colours and marks looked at in the
     rendered pixels and artists."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.module = load_script()
-        cls.scratch = tempfile.TemporaryDirectory()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
 
     def test_quadrants_are_coloured_by_their_significance_in_the_field_s_layout(self):
         import numpy
