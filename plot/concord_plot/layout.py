@@ -51,8 +51,9 @@ class Pages:
             row, column = divmod(index, self.ncols)
             shared = self.axes[0] if self.axes and self.painter.share_y else None
             self.axes.append(self.fig.add_subplot(grid[row, column], sharey=shared))
-        self.keys = self.painter.key(self.fig, grid[nrows, :], self.ncols)
-        self.fit_width([(legend.get_window_extent, share) for legend, share in self.keys])
+        # The key's parts (legends, a colour bar's label) with their shares of the width.
+        key_parts = self.painter.key(self.fig, grid[nrows, :], self.ncols)
+        self.fit_width([(part.get_window_extent, share) for part, share in key_parts])
 
     def show(self, panels, title):
         """Puts these panels (at most `slots`) and this title on the figure. The
