@@ -323,6 +323,16 @@ class ExtractedMaps(unittest.TestCase):
         self.assertEqual(listing.stdout.decode(), "1\tx_vs_y · rma normalization · P1_a  ↔  P1_b\tp, fc\n"
                                                   "2\tu_vs_v · rma normalization · P1_a  ↔  P1_b\tp\n")
 
+    def test_cells_are_as_wide_as_their_ranks_but_a_jump_to_the_list_s_end(self):
+        places = load_script().places
+        cases = [([2, 4, 5], [0, 0.4, 0.8, 1]),       # the end one rank after the last step
+                 ([7], [0, 1]),                       # a list shorter than the step
+                 ([2, 4, 6, 100], [0, 0.25, 0.5, 0.75, 1]),  # cut by --max: the jump drawn one step wide
+                 ([1, 2, 3], [0, 1 / 3, 2 / 3, 1])]
+        for points, expected in cases:
+            with self.subTest(points=points):
+                self.assertEqual([round(x, 12) for x in places(points)], [round(x, 12) for x in expected])
+
     def test_tables_without_curves_or_a_map_say_there_is_nothing_to_draw(self):
         pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
         genes = (HEADER[:HEADER.index("2L")] + "n\t2L\tDirections\tKey\tRank1\tRank2\tSpotId1\tGenBankAcc1\t"
