@@ -39,6 +39,7 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
 for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
+            /usr/share/concord-plot/concord_plot/__init__.py \
             /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz \
             /usr/share/man/man1/concord-genes.1.gz /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
             /usr/share/doc/$pkg/examples/all/tree/; do

@@ -26,6 +26,11 @@ ex=$prefix/share/doc/concordance-tools/examples
   || fail "the installed concord failed on the installed example"
 "$build/concord/concord" -compare_sites "$src/examples/all/tree" 20 2>/dev/null | cmp -s - "$work/installed.tsv" \
   || fail "the installed concord's report differs from the build's"
+# The installed concord-plot finds its package under the prefix (listing needs numpy only).
+if /usr/bin/python3 -c "import numpy" 2>/dev/null; then
+  "$prefix/bin/concord-plot" --list "$work/installed.tsv" >"$work/panels.txt" \
+    && [[ -s $work/panels.txt ]] || fail "the installed concord-plot cannot list the installed concord's panels"
+fi
 
 # The structure editor's call, System.loadLibrary("graphmatch"), with the library under
 # the prefix: named by -Djava.library.path, or by LD_LIBRARY_PATH, which OpenJDK adds to
