@@ -1,5 +1,7 @@
 #include "chance/null_model.hpp"
 
+#include "chance/exact_quantile.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,19 +17,33 @@ constexpr double kNegligible = 40.0;
 // Standard normal quantile of 0.975.
 constexpr double kZ975 = 1.959963984540054;
 constexpr double kLowQ = 0.025, kHighQ = 0.975;
+constexpr Fraction kLowFraction{1, 40}, kHighFraction{39, 40};
+// The cumulative sums in doubles are exact to about 1e-13 of the total;
+// nearer a quantile than this, the exact integers decide.
+constexpr double kUndecided = 1e-9;
 
 // ln k! for k = 0 .. upTo, from a table grown on demand (list lengths bound
-// k, and a list entry costs more memory than its table entry).
-const double* logFactorials(std::int64_t upTo) {
-    static std::vector<double> table;
+// k). The differences of these large logarithms are the log probabilities,
+// so they are kept in long double (64-bit significand) and summed from ln i
+// with compensation: ln k! is within half a unit of its last place (6e-14 at
+// k = 100,000), where lgamma in double would be off by 1e-11.
+const long double* logFactorials(std::int64_t upTo) {
+    static_assert(std::numeric_limits<long double>::digits >= 64, "log factorials need an extended long double");
+    static std::vector<long double> table{0.0L};
+    static long double compensation = 0.0L;  // what the last sum lost to rounding, negated
     if (static_cast<std::size_t>(upTo) >= table.size()) {
         const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(upTo) + 1, 2 * table.size());
-        for (std::size_t i = table.size(); i < size; ++i) table.push_back(std::lgamma(static_cast<double>(i) + 1.0));
+        for (std::size_t i = table.size(); i < size; ++i) {
+            const long double term = std::log(static_cast<long double>(i)) - compensation;
+            const long double sum = table.back() + term;
+            compensation = (sum - table.back()) - term;
+            table.push_back(sum);
+        }
     }
     return table.data();
 }
 
-double logChoose(const double* logFactorial, std::int64_t n, std::int64_t k) {
+long double logChoose(const long double* logFactorial, std::int64_t n, std::int64_t k) {
     return logFactorial[n] - logFactorial[k] - logFactorial[n - k];
 }
 
@@ -37,8 +53,8 @@ Range hypergeometricSupport(std::int64_t population, std::int64_t successes, std
 
 // ln P(K = k) for K ~ Hypergeometric(population, successes, draws), k in
 // its support; `logFactorial` reaches at least to population.
-double logHypergeometric(const double* logFactorial, std::int64_t population, std::int64_t successes,
-                         std::int64_t draws, std::int64_t k) {
+long double logHypergeometric(const long double* logFactorial, std::int64_t population, std::int64_t successes,
+                              std::int64_t draws, std::int64_t k) {
     return logChoose(logFactorial, successes, k) + logChoose(logFactorial, population - successes, draws - k) -
            logChoose(logFactorial, population, draws);
 }
@@ -108,7 +124,14 @@ Band exactBand(const ListPair& up, const ListPair& down, std::int64_t n, const R
     double total = 0;
     for (const double p : ps) total += p;
     const std::int64_t base = su.low + sd.low;
-    return {base + quantileOf(ps, total, kLowQ), base + quantileOf(ps, total, kHighQ), BandMethod::exact};
+    // The quantile lies between the least s the doubles place surely above
+    // q and the least they place within reach of it; where these differ,
+    // the integers decide.
+    const auto quantile = [&](double q, Fraction exact) {
+        const std::int64_t from = quantileOf(ps, total, q - kUndecided), to = quantileOf(ps, total, q + kUndecided);
+        return from == to ? base + to : exactQuantile(up, down, n, exact, base + from, base + to);
+    };
+    return {quantile(kLowQ, kLowFraction), quantile(kHighQ, kHighFraction), BandMethod::exact};
 }
 
 // Binomial(trials, p) with p chosen so that its mean is `mean`; trials from
@@ -175,7 +198,7 @@ double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x) 
     const Range support = sharedCountSupport(lists, n);
     if (x < support.low || x > support.high) return kNegInf;
     const Range m = hypergeometricSupport(lists.a, lists.c, n);
-    const double* logFactorial = logFactorials(std::max(lists.a, lists.b));
+    const long double* logFactorial = logFactorials(std::max(lists.a, lists.b));
     const double a = static_cast<double>(lists.a), b = static_cast<double>(lists.b), c = static_cast<double>(lists.c);
     const double nd = static_cast<double>(n), xd = static_cast<double>(x);
     // The summands P(M = k) P(X = x | M = k) and the ratio of neighbours:
@@ -185,8 +208,8 @@ double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x) 
     return logSumLogConcave(
         std::max(m.low, x), std::min(m.high, x + lists.b - n),
         [&](std::int64_t k) {
-            return logHypergeometric(logFactorial, lists.a, lists.c, n, k) +
-                   logHypergeometric(logFactorial, lists.b, k, n, x);
+            return static_cast<double>(logHypergeometric(logFactorial, lists.a, lists.c, n, k) +
+                                       logHypergeometric(logFactorial, lists.b, k, n, x));
         },
         [&](std::int64_t k) {
             const double kd = static_cast<double>(k);
@@ -247,12 +270,15 @@ namespace {
 // ln of the sum of P(K = k) over k in [low, high], within the support.
 double logHypergeometricSum(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t low,
                             std::int64_t high) {
-    const double* logFactorial = logFactorials(population);
+    const long double* logFactorial = logFactorials(population);
     const double n = static_cast<double>(population), s = static_cast<double>(successes);
     const double d = static_cast<double>(draws);
     // P(K = k + 1) / P(K = k) = (s - k)(d - k) / ((k + 1)(n - s - d + k + 1)).
     return logSumLogConcave(
-        low, high, [&](std::int64_t k) { return logHypergeometric(logFactorial, population, successes, draws, k); },
+        low, high,
+        [&](std::int64_t k) {
+            return static_cast<double>(logHypergeometric(logFactorial, population, successes, draws, k));
+        },
         [&](std::int64_t k) {
             const double kd = static_cast<double>(k);
             return (s - kd) * (d - kd) / ((kd + 1.0) * (n - s - d + kd + 1.0));

@@ -33,12 +33,13 @@ struct Range {
 };
 Range sharedCountSupport(const ListPair& lists, std::int64_t n);
 
-// log P(X = x), natural logarithm, exact to about 1e-12 relative; -infinity
-// outside the support.
+// log P(X = x), natural logarithm, within about 1e-13 (so P to 12 digits,
+// also for lists of 50,000 genes and more); -infinity outside the support.
 double logSharedCountPmf(const ListPair& lists, std::int64_t n, std::int64_t x);
 
 // The central 95% band of UU + DD: low is the least s with P(S <= s) >= 0.025,
-// high the least s with P(S <= s) >= 0.975.
+// high the least s with P(S <= s) >= 0.975; where exact, ties (P(S <= s)
+// exactly 1/40) decided exactly.
 enum class BandMethod { exact, binomial, normal };
 struct Band {
     std::int64_t low = 0, high = 0;

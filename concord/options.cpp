@@ -25,9 +25,13 @@ bool isBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 }  // namespace
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
+std::vector<std::string> optionTokens(const std::vector<std::string>& args) {
     const std::size_t optionCount = args.size() < 2 ? 0 : args.size() - 2;
-    const auto options = std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(optionCount));
+    return std::vector<std::string>(args.begin(), args.begin() + static_cast<long>(optionCount));
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    const std::vector<std::string> options = optionTokens(args);
     const auto has = [&](const std::string& token) {
         return std::find(options.begin(), options.end(), token) != options.end();
     };

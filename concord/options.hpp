@@ -24,6 +24,9 @@ struct CommandLine {
     std::string selectionLimit;  // read only when first needed
 };
 
+// All tokens but the last two (none when there are fewer than three).
+std::vector<std::string> optionTokens(const std::vector<std::string>& args);
+
 // Throws core::Failure with the usage message when no mode name is given.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 

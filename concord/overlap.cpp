@@ -11,6 +11,7 @@ namespace {
 void append(GeneList& list, const core::TestResult& test, std::uint32_t gene) {
     list.scores.push_back(core::TestScores::of(test));
     list.genes.push_back(gene);
+    list.tests.push_back(&test);
 }
 
 }  // namespace

@@ -27,10 +27,12 @@ std::vector<std::int32_t> commonSigGeneCountsByNumSel(const std::vector<std::uin
                                                       const std::vector<std::uint32_t>& b, std::size_t n);
 
 // The up- or down-regulated tests of one side, in list order, as the
-// fields the measures read and their gene numbers.
+// fields the measures read and their gene numbers; and the tests
+// themselves, for the companions that write a gene's identifiers.
 struct GeneList {
     std::vector<core::TestScores> scores;
     std::vector<std::uint32_t> genes;
+    core::Tests tests;
 
     // The measure's ranking, as positions in the list.
     std::vector<std::uint32_t> ranked(const core::SigMeasure& measure) const { return memo_.ranked(measure, scores); }
@@ -51,6 +53,7 @@ struct RankedList {
 
     std::size_t size() const { return order.size(); }
     std::uint32_t gene(std::size_t i) const { return list->genes[order[i]]; }
+    const core::TestResult& test(std::size_t i) const { return *list->tests[order[i]]; }
     // The gene numbers of the first min(n, size()) entries.
     std::vector<std::uint32_t> topGenes(std::size_t n) const;
 };

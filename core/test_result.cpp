@@ -296,8 +296,10 @@ std::string TestResult::missingCountMessage(int group) const {
 
 void TestResult::failMissing(IntField field) const { throw Failure(missingCountMessage(field == kCountGrp1 ? 1 : 2)); }
 
+std::string_view TestResult::spotIdCell() const { return cell(kSpotIdColumn); }
+
 const SpotId& TestResult::convertSpotId() const {
-    const std::string_view text = cell(kSpotIdColumn);
+    const std::string_view text = spotIdCell();
     std::optional<SpotId> id = SpotId::parse(text);
     if (!id) throw Failure(located("Spot id is not a number: " + quoted(text)));
     spotId_ = std::move(*id);

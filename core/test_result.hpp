@@ -55,6 +55,8 @@ public:
     // the spot id), the single fields convert only what they return.
     SpotGeneIds spotGeneIds() const;
     const SpotId& spotId() const { return converted_ & kSpotIdBit ? spotId_ : convertSpotId(); }
+    // The spot id cell as the file writes it, unconverted.
+    std::string_view spotIdCell() const;
     const Platform& platformId() const;
     std::string_view genBankAcc() const { return cell(0); }
     std::string_view geneIdMfrText() const { return cell(1); }

@@ -38,8 +38,10 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-map /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
-            /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz /usr/share/man/man1/concord-map.1.gz \
+for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/concord-map /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
+            /usr/share/concord-plot/concord_plot/__init__.py \
+            /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz \
+            /usr/share/man/man1/concord-genes.1.gz /usr/share/man/man1/concord-map.1.gz \
             /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
             /usr/share/doc/$pkg/examples/all/tree/; do
   grep -qxF "$path" <<<"$contents" || die "the package lacks $path"
@@ -95,9 +97,11 @@ same_as_build tabulate "$ex/synthetic/refseq_mapping.tsv" "$ex/synthetic/tree"
 same_as_build concord-check "$ex/synthetic/tree" "$ex/synthetic/refseq_mapping.tsv"
 /usr/bin/concord-chance -summary -compare_sites "$ex/all/tree" 3000 >chance.tsv 2>/dev/null \
   && [[ $(head -n 1 chance.tsv) == *$'\tPValue\tFold\t'* ]] || die "installed concord-chance failed"
+/usr/bin/concord-genes -compare_sites "$ex/all/tree" 3000 >genes.tsv 2>/dev/null \
+  && [[ $(head -n 1 genes.tsv) == *$'\tDirections\tKey\t'* && $(wc -l <genes.tsv) -gt 1 ]] || die "installed concord-genes failed"
 /usr/bin/concord-map -summary -compare_sites "$ex/all/tree" 3000 >map.tsv 2>/dev/null \
   && [[ $(head -n 1 map.tsv) == *$'\tSignedLog10P\tSignedLog10P_BY' ]] || die "installed concord-map failed"
-say "concord, tabulate, concord-check, concord-chance and concord-map run on the example trees"
+say "concord, tabulate, concord-check, concord-chance, concord-genes and concord-map run on the example trees"
 
 /usr/bin/concord-plot -o sites.png sites.tsv || die "concord-plot failed"
 [[ $(head -c 8 sites.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || die "concord-plot wrote no PNG"
@@ -106,7 +110,7 @@ say "concord-plot draws the example report"
 /usr/bin/concord-import --help >/dev/null || die "concord-import --help failed"
 say "concord-import runs"
 
-for page in concord concord-chance concord-map tabulate concord-plot concord-check concord-import; do
+for page in concord concord-chance concord-genes concord-map tabulate concord-plot concord-check concord-import; do
   file=/usr/share/man/man1/$page.1.gz
   [[ $(man -w "$page") == "$file" ]] || die "man does not find $page in $file"
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null) || die "man -l $file failed"

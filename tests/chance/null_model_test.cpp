@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "chance/exact_quantile.hpp"
 #include "chance/null_model.hpp"
 
 namespace chance {
@@ -156,6 +157,40 @@ TEST(NullModel, ApproximateBandIsWithinOneCountOfExact) {
         const Pmf s = sumOf(modelPmf(up, n), modelPmf(down, n));
         EXPECT_LE(std::abs(band.low - quantile(s, 0.025)), 1);
         EXPECT_LE(std::abs(band.high - quantile(s, 0.975)), 1);
+    }
+}
+
+// Exact ties at the band's quantiles, summed in doubles to a hair below or
+// above 1/40 and 39/40, are decided exactly. Here UU is 1 or 2 with
+// probability 1/2 each and DD 0, 1, 2, 3 with 1/20, 9/20, 9/20, 1/20, so
+// P(S <= 1) = 1/40 and P(S <= 4) = 39/40; and UU is 0 or 1 with 1/2 each and
+// DD 1 with 1/20, so P(S <= 1) = 39/40.
+TEST(NullModel, BandDecidesExactTies) {
+    const Case cases[] = {
+        {"P(S <= 1) = 1/40, P(S <= 4) = 39/40", {3, 4, 2}, {6, 4, 4}, 3},
+        {"P(S <= 1) = 39/40", {1, 2, 1}, {5, 12, 3}, 1},
+    };
+    const std::pair<std::int64_t, std::int64_t> want[] = {{1, 4}, {0, 1}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Band band = sameDirectionBand(cases[i].up, cases[i].down, cases[i].n);
+        EXPECT_EQ(band.method, BandMethod::exact);
+        EXPECT_EQ(band.low, want[i].first);
+        EXPECT_EQ(band.high, want[i].second);
+        EXPECT_EQ(exactQuantile(cases[i].up, cases[i].down, cases[i].n, {1, 40}, 0, 10), want[i].first);
+        EXPECT_EQ(exactQuantile(cases[i].up, cases[i].down, cases[i].n, {39, 40}, 0, 10), want[i].second);
+    }
+}
+
+// Away from ties the integers agree with the doubles, also where the
+// binomials have hundreds of digits.
+TEST(NullModel, ExactQuantilesAgreeWithTheDoublesAwayFromTies) {
+    const ListPair up{2000, 2100, 3}, down{1900, 2050, 2};
+    const std::int64_t n = 900;
+    const Pmf s = sumOf(modelPmf(up, n), modelPmf(down, n));
+    for (const Fraction q : {Fraction{1, 40}, Fraction{1, 2}, Fraction{39, 40}, Fraction{999, 1000}}) {
+        const double share = static_cast<double>(q.num) / static_cast<double>(q.den);
+        EXPECT_EQ(exactQuantile(up, down, n, q, 0, 5), quantile(s, share)) << q.num << "/" << q.den;
     }
 }
 

@@ -3,7 +3,9 @@
 
     observed_match.py CONCORD CONCORD_CHANCE EXAMPLES_DIR
 
-For every example tree and mode: the same progress lines, the same pairings,
+For every example tree and mode: the same progress lines (after one note in
+the two modes whose sides come from the same samples, and only there), the
+same pairings,
 n and counts row for row (the table without n and its columns after PAG is
 concord's report), 2L = 2n, and the summary form's rows equal to the full
 table's rows at the same n.
@@ -11,6 +13,9 @@ table's rows at the same n.
 import os
 import subprocess
 import sys
+
+NOTE = b"concord-chance: note: "
+DEPENDENT_MODES = ("-compare_normmethods", "-compare_sigmeasures")
 
 def run(cmd):
     proc = subprocess.run(cmd, capture_output=True, check=True)
@@ -29,8 +34,12 @@ def main():
             table, table_err = run([chance] + args)
             summary, summary_err = run([chance, "-summary"] + args)
             problems = []
-            if table_err != report_err or summary_err != report_err:
-                problems.append("progress lines differ")
+            for err in (table_err, summary_err):
+                notes = [line for line in err.splitlines(keepends=True) if line.startswith(NOTE)]
+                if len(notes) != (1 if mode[0] in DEPENDENT_MODES else 0) or (notes and not err.startswith(notes[0])):
+                    problems.append("the note on dependent sides is missing, repeated or out of place")
+                if err[len(notes[0]) if notes else 0:] != report_err:
+                    problems.append("progress lines differ")
             observed = ["\t".join(r[:8] + r[9:16]) for r in (line.split("\t") for line in table)]
             if observed[1:] != report[1:]:
                 problems.append("observed columns differ from concord's rows")

@@ -16,7 +16,7 @@ mkdir -p "$work"
   || fail "cmake --install: $(cat "$work/install.log")"
 for path in bin/concord bin/tabulate bin/concord-plot bin/concord-import lib/libgraphmatch.so \
             share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
-            share/man/man1/concord-import.1.gz \
+            share/man/man1/concord-import.1.gz bin/concord-genes share/man/man1/concord-genes.1.gz \
             share/doc/concordance-tools/examples/all/tree share/doc/concordance-tools/examples/synthetic/tree; do
   [[ -e $prefix/$path ]] || fail "the install lacks $path"
 done
@@ -26,6 +26,11 @@ ex=$prefix/share/doc/concordance-tools/examples
   || fail "the installed concord failed on the installed example"
 "$build/concord/concord" -compare_sites "$src/examples/all/tree" 20 2>/dev/null | cmp -s - "$work/installed.tsv" \
   || fail "the installed concord's report differs from the build's"
+# The installed concord-plot finds its package under the prefix (listing needs numpy only).
+if /usr/bin/python3 -c "import numpy" 2>/dev/null; then
+  "$prefix/bin/concord-plot" --list "$work/installed.tsv" >"$work/panels.txt" \
+    && [[ -s $work/panels.txt ]] || fail "the installed concord-plot cannot list the installed concord's panels"
+fi
 
 # The structure editor's call, System.loadLibrary("graphmatch"), with the library under
 # the prefix: named by -Djava.library.path, or by LD_LIBRARY_PATH, which OpenJDK adds to

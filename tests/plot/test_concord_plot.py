@@ -1,5 +1,6 @@
-"""Tests of concord-plot: the curves it extracts from a report, its failures, and the
-PNG and SVG files it draws for the report of the example tree.
+"""Tests of concord-plot: the curves it extracts from a report and the maps from
+concord-map's table, its failures, and the PNG, SVG and PDF files it draws for the
+report of the example tree and for a small synthetic map.
 
     test_concord_plot.py data   PYTHON SCRIPT
     test_concord_plot.py images PYTHON SCRIPT CONCORD TREE
@@ -7,12 +8,12 @@ PNG and SVG files it draws for the report of the example tree.
 "data" needs numpy but no matplotlib. Each mode exits with status 77 (skipped)
 when the interpreter PYTHON lacks what it needs, and fails on anything else.
 """
-import importlib.machinery
-import importlib.util
+import importlib
 import io
 import json
 import math
 import os
+import pkgutil
 import re
 import struct
 import subprocess
@@ -41,12 +42,34 @@ def golden(name):
         return json.load(f)
 
 
+class Package:
+    """The modules of the package that the script runs, seen as one: a name is read
+    from, and set in, the module that defines it (such as reading.BLOCK)."""
+
+    def __init__(self, modules):
+        object.__setattr__(self, "modules", modules)
+
+    def owner(self, name):
+        for module in self.modules:
+            value = vars(module).get(name)
+            if value is not None and getattr(value, "__module__", module.__name__) == module.__name__:
+                return module
+        raise AttributeError(name)
+
+    def __getattr__(self, name):
+        return getattr(self.owner(name), name)
+
+    def __setattr__(self, name, value):
+        setattr(self.owner(name), name, value)
+
+
 def load_script():
-    """The script as a module, for what its command line does not show."""
-    loader = importlib.machinery.SourceFileLoader("concord_plot", SCRIPT)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("concord_plot", loader))
-    loader.exec_module(module)
-    return module
+    """The package beside the script, for what its command line does not show."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+    sys.dont_write_bytecode = True
+    import concord_plot
+    return Package([importlib.import_module(f"concord_plot.{info.name}")
+                    for info in pkgutil.iter_modules(concord_plot.__path__)])
 
 
 def summary_form(table):
@@ -60,6 +83,13 @@ def summary_form(table):
 
 def plot(*args, stdin=b""):
     return subprocess.run([PYTHON, SCRIPT, *args], input=stdin, capture_output=True)
+
+
+def drawn_selections(test, table, args, units):
+    """The gene selections of each panel's curves or maps that --json gives."""
+    result = plot("--json", *args, stdin=table)
+    test.assertEqual(result.returncode, 0, result.stderr)
+    return [[unit["selection"] for unit in panel[units]] for panel in json.loads(result.stdout)["panels"]]
 
 
 def report(*pairings):
@@ -106,12 +136,14 @@ class ExtractedCurves(unittest.TestCase):
 
     def test_chance_tables_it_cannot_plot_fail_with_the_place(self):
         row = "E_a\trma\tx_vs_y\tp\tE_b\trma\tx_vs_y\tp\t1\t2\t1\t0\t1\t0\t50.0\t0.0\t9\t9\t9\t9\t"
-        numbers = "2L, POG, PAG, ExpectedPOG, POGLow95 or POGHigh95 is not a number"
-        finite = "2L must be positive and POG, PAG, ExpectedPOG, POGLow95, POGHigh95 finite"
+        numbers = "2L, POG, PAG, ExpectedPOG, ExpectedPAG, POGLow95 or POGHigh95 is not a number"
+        finite = "2L must be positive and POG, PAG, ExpectedPOG, ExpectedPAG, POGLow95, POGHigh95 finite"
         cases = [
             (row + "1.0\t1.0\t0.0\n", "line 2: 23 fields, expected 24"),
             (row + "NA\t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
-            (row + "1.0\tNA\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n", f"line 3: {numbers}"),
+            # A column that is not drawn (U1) may hold anything.
+            (row.replace("\t9\t9\t", "\tNA\t9\t") + "1.0\t1.0\t0.0\t5.0\n" + row + "1.0\t1.0\t0.0\t\n",
+             f"line 3: {numbers}"),
             (row + "1.0\t1.0\t0.0\tinf\n", f"line 2: {finite}"),
             # Two cells of a column that a lenient reader takes for two numbers and none.
             (row + "1 2\t1.0\t0.0\t5.0\n" + row + " \t1.0\t0.0\t5.0\n", f"line 2: {numbers}"),
@@ -142,10 +174,7 @@ class ExtractedCurves(unittest.TestCase):
         ]
         for args, selections in cases:
             with self.subTest(args=args):
-                result = plot("--json", *args, stdin=table)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual([[c["selection"] for c in p["curves"]] for p in json.loads(result.stdout)["panels"]],
-                                 selections)
+                self.assertEqual(drawn_selections(self, table, args, "curves"), selections)
         # A pair of measures is chosen by its label or by both of its measures.
         pairing = ("P1_a", "rma", "x_vs_y", "p", "P1_a", "rma", "x_vs_y", "fc")
         for measures in ("p vs fc", "fc,p"):
@@ -247,6 +276,108 @@ class ExtractedCurves(unittest.TestCase):
                 self.assertTrue(result.stderr.decode().startswith("usage: concord-plot"), result.stderr)
                 self.assertIn(f"concord-plot: error: {message}\n", result.stderr.decode())
 
+    def test_help_writes_a_percent_sign_once(self):
+        result = plot("--help")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("95% band", " ".join(result.stdout.decode().split()))
+        self.assertNotIn("%%", result.stdout.decode())
+
+
+MAP_HEADER = HEADER[:HEADER.index("2L")] + "Quadrant\tN\tI\tJ\tOverlap\tExpected\tSignedLog10P\n"
+
+
+def map_rows(text):
+    """The rows of a map table, and the lines of each quadrant (by key) in order."""
+    quadrants = {}
+    for line in text.decode().splitlines(keepends=True)[1:]:
+        quadrants.setdefault(tuple(line.split("\t")[:9]), []).append(line)
+    return quadrants
+
+
+class ExtractedMaps(unittest.TestCase):
+    """concord-map's maps: a synthetic table of three pairings, UU enriched and UD
+    depleted in the first, side 2's down list empty in the second."""
+
+    def test_golden_map_whatever_the_order_of_a_quadrant_s_cells(self):
+        table = fixture("small_map.tsv")
+        reordered = (MAP_HEADER + "".join(line for lines in map_rows(table).values()
+                                          for line in reversed(lines))).encode()
+        for name, stdin in [("map order", table), ("reversed cells", reordered)]:
+            with self.subTest(name=name):
+                result = plot("--json", stdin=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(json.loads(result.stdout), golden("small_map.json"))
+
+    def test_map_panels_and_measures_are_chosen_as_for_curves(self):
+        table = fixture("small_map.tsv")
+        cases = [
+            ([], [["p", "fc"], ["p"]]),
+            (["--panels", "2"], [["p"]]),
+            (["--match", "x_vs_y", "--measures", "fc"], [["fc"]]),
+            (["--measures", "p"], [["p"], ["p"]]),
+        ]
+        for args, selections in cases:
+            with self.subTest(args=args):
+                self.assertEqual(drawn_selections(self, table, args, "maps"), selections)
+        listing = plot("--list", stdin=table)
+        self.assertEqual(listing.stdout.decode(), "1\tx_vs_y · rma normalization · P1_a  ↔  P1_b\tp, fc\n"
+                                                  "2\tu_vs_v · rma normalization · P1_a  ↔  P1_b\tp\n")
+
+    def test_cells_are_as_wide_as_their_ranks_but_a_jump_to_the_list_s_end(self):
+        places = load_script().places
+        cases = [([2, 4, 5], [0, 0.4, 0.8, 1]),       # the end one rank after the last step
+                 ([7], [0, 1]),                       # a list shorter than the step
+                 ([2, 4, 6, 100], [0, 0.25, 0.5, 0.75, 1]),  # cut by --max: the jump drawn one step wide
+                 ([1, 2, 3], [0, 1 / 3, 2 / 3, 1])]
+        for points, expected in cases:
+            with self.subTest(points=points):
+                self.assertEqual([round(x, 12) for x in places(points)], [round(x, 12) for x in expected])
+
+    def test_tables_without_curves_or_a_map_say_there_is_nothing_to_draw(self):
+        pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
+        genes = (HEADER[:HEADER.index("2L")] + "n\t2L\tDirections\tKey\tRank1\tRank2\tSpotId1\tGenBankAcc1\t"
+                 "GeneIdMfr1\tGeneName1\tSpotId2\tGenBankAcc2\tGeneIdMfr2\tGeneName2\n" + pairing +
+                 "1\t2\tUU\ts1\t1\t1\ts1\tNA\tNA\tNA\ts1\tNA\tNA\tNA\n")
+        summary = (HEADER[:HEADER.index("2L")] + "Quadrant\tN\tCells\tI\tJ\tOverlap\tExpected\tSignedLog10P\t"
+                   "SignedLog10P_BY\n" + pairing + "UU\t20\t9\t2\t2\t2\t0.2\t8.5\t7.1\n")
+        cases = [(genes, "a gene list of concord-genes"),
+                 (summary, "the summary of concord-map (the best cell of each quadrant)")]
+        for stdin, what in cases:
+            with self.subTest(what=what):
+                result = plot("-o", "never.png", stdin=stdin.encode())
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(),
+                                 f"concord-plot: standard input: {what}: nothing to draw (concord-plot draws the "
+                                 "report of concord, the table of concord-chance and the map of concord-map)\n")
+
+    def test_maps_it_cannot_draw_fail_with_the_place(self):
+        pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
+        where = "standard input: UU of P1_a rma x_vs_y p P1_b rma x_vs_y p"
+        cell = pairing + "UU\t20\t2\t2\t2\t0.2\t8.5\n"
+        cases = [
+            (pairing + "XX\t20\t2\t2\t2\t0.2\t8.5\n", "standard input: line 2: Quadrant 'XX' is not one of "
+                                                        "UU, DD, UD, DU"),
+            (cell + pairing + "UU\t20\t-2\t2\t0\t0.2\t8.5\n", "standard input: line 3: N, I, J must not be "
+                                                              "negative and Overlap, Expected, SignedLog10P finite"),
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\tinf\n", "standard input: line 3: N, I, J must not be "
+                                                             "negative and Overlap, Expected, SignedLog10P finite"),
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\n", "standard input: line 3: 14 fields, expected 15"),
+            # Cells (2, 2), (2, 4) and (4, 4): (4, 2) is missing.
+            (cell + pairing + "UU\t20\t2\t4\t2\t0.4\t3\n" + pairing + "UU\t20\t4\t4\t2\t0.8\t3\n",
+             f"{where}: the rows are not a grid of cells, each I with each J once (3 rows for 2 I and 2 J)"),
+            (cell + cell, f"{where}: the rows are not a grid of cells, each I with each J once "
+                          "(2 rows for 1 I and 1 J)"),
+            (cell + pairing + "UU\t21\t2\t4\t2\t0.4\t3\n", f"{where}: N differs between the rows of a quadrant"),
+            (pairing + "UU\t20\t0\t2\t0\t0\t0\n", f"{where}: I and J must be positive"),
+            (cell + pairing + "DD\t21\t2\t2\t2\t0.2\t3\n", "standard input: DD of P1_a rma x_vs_y p P1_b rma "
+                                                            "x_vs_y p: N differs from the pairing's other quadrants"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message=message):
+                result = plot("--json", stdin=(MAP_HEADER + rows).encode())
+                self.assertEqual((result.returncode, result.stdout), (1, b""))
+                self.assertEqual(result.stderr.decode(), f"concord-plot: {message}\n")
+
 
 def png_facts(data):
     """Checks the PNG container (signature, chunk order, every CRC, pixel data size)
@@ -323,8 +454,8 @@ class Images(unittest.TestCase):
                 self.assertEqual(len(re.findall(rb"/Type /Page\b", pdf)), pages)
 
 
-class ChanceImages(unittest.TestCase):
-    """Figures of concord-chance's table, drawn in this process to look at the artists."""
+class InProcess(unittest.TestCase):
+    """Figures drawn in this process, with the package loaded and a scratch folder."""
 
     @classmethod
     def setUpClass(cls):
@@ -334,6 +465,10 @@ class ChanceImages(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.scratch.cleanup()
+
+
+class ChanceImages(InProcess):
+    """Figures of concord-chance's table, drawn in this process to look at the artists."""
 
     def data(self, text):
         return self.module.figure_data(*self.module.parse_report(io.BytesIO(text), "t"))
@@ -359,6 +494,57 @@ class ChanceImages(unittest.TestCase):
                 legend = [t.get_text() for ax in pages.fig.axes for lg in [ax.get_legend()] if lg
                           for t in lg.get_texts()]
                 self.assertEqual("95% of POG by chance" in legend, name == "chance")
+
+    def test_pag_has_its_baseline_when_pag_is_drawn(self):
+        data = self.data(fixture("small_chance.tsv"))
+        for with_pag, counts in [(True, [2, 1]), (False, [0, 0])]:
+            with self.subTest(with_pag=with_pag):
+                pages = self.module.Pages(data, 2, with_pag, None)
+                pages.show(data["panels"], "t")
+                self.assertEqual([len([line for line in ax.lines if line.get_linestyle() == "-."])
+                                  for ax in pages.axes], counts)
+                legend = [t.get_text() for ax in pages.fig.axes for lg in [ax.get_legend()] if lg
+                          for t in lg.get_texts()]
+                self.assertEqual("PAG expected by chance" in legend, with_pag)
+
+    def test_chance_overlay_of_the_first_measure_unless_measures_are_named(self):
+        # Bands of six measures overlap into one smear: by default the first of the
+        # key (p) has its band and baselines, with --measures each one named.
+        table = fixture("small_chance.tsv")
+        cases = [([], 2, "95% of POG by chance (p)"), (["--measures", "p,fc"], 3, "95% of POG by chance"),
+                 (["--measures", "fc"], 1, "95% of POG by chance")]
+        for args, bands, label in cases:
+            with self.subTest(args=args):
+                path = os.path.join(self.scratch.name, "overlay.svg")
+                result = plot("-o", path, *args, stdin=table)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                with open(path, encoding="utf-8") as f:
+                    svg = f.read()
+                self.assertEqual(svg.count('id="PolyCollection_'), bands)
+                self.assertIn(f"<!-- {label} -->", svg)
+
+    def test_a_figure_of_one_column_keeps_its_title_and_key_inside(self):
+        # The fifteen pairs of measures of -compare_sigmeasures have long labels; one
+        # panel makes the narrowest figure.
+        measures = ["p", "fc", "fc|p<1.0e-2", "fc|p<5.0e-2", "p|fc>2^1.0", "p|fc>2^0.5"]
+        side = ("HGU95Av2_siteA", "quantile", "BCR-ABL_vs_NEG")
+        pairings = [(*side, a, *side, b) for i, a in enumerate(measures) for b in measures[i + 1:]]
+        data = self.data(report(*pairings))
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        for columns in (None, 1):
+            with self.subTest(columns=columns):
+                pages = self.module.Pages(data, 1, True, columns)
+                pages.show(data["panels"], data["title"])
+                canvas = FigureCanvasAgg(pages.fig)
+                canvas.draw()
+                renderer = canvas.get_renderer()
+                figure = pages.fig.bbox
+                parts = [pages.fig._suptitle] + [ax.get_legend() for ax in pages.fig.axes if ax.get_legend()]
+                self.assertEqual(len(parts), 3)
+                for part in parts:
+                    box = part.get_window_extent(renderer)
+                    self.assertTrue(figure.x0 <= box.x0 and box.x1 <= figure.x1 and box.y1 <= figure.y1,
+                                    f"{box} outside {figure}")
 
     def test_dense_curves_are_thinned_without_changing_their_look(self):
         # 200,000 noisy points on one curve; the thinned and the whole curve must
@@ -386,6 +572,70 @@ class ChanceImages(unittest.TestCase):
         self.assertLess(differing, 0.002)
 
 
+class MapImages(InProcess):
+    """Figures of the synthetic map table: colours and marks looked at in the
+    rendered pixels and artists."""
+
+    def test_quadrants_are_coloured_by_their_significance_in_the_field_s_layout(self):
+        import numpy
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        module = self.module
+        selection = module.Selection({1}, [], {"p"})
+        data = module.map_data(*module.parse_report(io.BytesIO(fixture("small_map.tsv")), "t", selection), "t")
+        pages = module.Pages(data, 1, True, None)
+        pages.show(pages.painter.units, data["title"])
+        canvas = FigureCanvasAgg(pages.fig)
+        canvas.draw()
+        image = numpy.asarray(canvas.buffer_rgba())[:, :, :3] / 255
+        ax = pages.axes[0]
+
+        def colour(x, y):  # the pixel at a place in the square: x and y from 0 to 2
+            column, row = ax.transData.transform((x, y))
+            return image[image.shape[0] - int(row), int(column)]
+        # Side 1 runs from up (left) to down (right), side 2 from up (bottom) to down
+        # (top); the middles of the quadrants, and their corners at the square's edge.
+        for name, places in [("UU", [(0.5, 0.5), (0.05, 0.1)]), ("UD", [(0.5, 1.5), (0.1, 1.9)]),
+                             ("DD", [(1.5, 1.5), (1.9, 1.9)]), ("DU", [(1.5, 0.5), (1.9, 0.1)])]:
+            for place in places:
+                with self.subTest(quadrant=name, place=place):
+                    red, green, blue = colour(*place)
+                    if name == "UU":  # enriched
+                        self.assertGreater(red - blue, 0.1)
+                    elif name == "UD":  # depleted
+                        self.assertGreater(blue - red, 0.1)
+                    else:  # near chance: near white
+                        self.assertGreater(min(red, green, blue), 0.85)
+        # The best cell of each quadrant: marked, with its value.
+        marks = [line for line in ax.lines if line.get_marker() == "o"]
+        self.assertEqual(len(marks), 4)
+        self.assertEqual(sorted(text.get_text() for text in ax.texts if text.get_text()[-1].isdigit()),
+                         sorted(["8.5", "-4.25", "0.5", "-0.125"]))
+        # The key: a colour bar centred on 0.
+        self.assertEqual((pages.painter.norm.vmin, pages.painter.norm.vmax), (-8.5, 8.5))
+
+    def test_map_files_and_pages(self):
+        table = fixture("small_map.tsv")
+        png = os.path.join(self.scratch.name, "map.png")
+        result = plot("-o", png, stdin=table)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(png, "rb") as f:
+            png_facts(f.read())
+        svg = os.path.join(self.scratch.name, "map.svg")
+        result = plot("-o", svg, "--measures", "fc", stdin=table)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(svg, encoding="utf-8") as f:
+            text = f.read()
+        # Side 2's down list is empty: its two quadrants say so.
+        self.assertEqual(text.count("<!-- no genes -->"), 2)
+        for args, pages in [([], 1), (["--per-page", "1"], 3), (["--per-page", "2"], 2)]:
+            with self.subTest(args=args):
+                pdf = os.path.join(self.scratch.name, "map.pdf")
+                result = plot("-o", pdf, *args, stdin=table)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                with open(pdf, "rb") as f:
+                    self.assertEqual(len(re.findall(rb"/Type /Page\b", f.read())), pages)
+
+
 def main():
     global PYTHON, SCRIPT, CONCORD, TREE
     mode, PYTHON, SCRIPT, *rest = sys.argv[1:]
@@ -396,7 +646,8 @@ def main():
         print(f"SKIPPED: {PYTHON} has no {needs} (Debian: python3-{needs}); concord-plot is not tested")
         return 77
     load = unittest.defaultTestLoader.loadTestsFromTestCase
-    suite = unittest.TestSuite([load(Images), load(ChanceImages)] if mode == "images" else [load(ExtractedCurves)])
+    cases = [Images, ChanceImages, MapImages] if mode == "images" else [ExtractedCurves, ExtractedMaps]
+    suite = unittest.TestSuite(map(load, cases))
     return 0 if unittest.TextTestRunner(verbosity=2).run(suite).wasSuccessful() else 1
 
 

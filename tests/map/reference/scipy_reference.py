@@ -5,12 +5,16 @@ For X ~ Hypergeometric(N, I, J) (scipy: M = N, n = I, N = J) and the
 expectation I J / N: -log10 P(X >= Overlap) = -logsf(Overlap - 1) / ln 10
 where Overlap >= Expected, +logcdf(Overlap) / ln 10 below it. scipy's
 logsf and logcdf stay finite far below 1e-300; where the tail is short
-they are also checked against the log-sum of scipy's log pmf.
+they are also checked against the log-sum of scipy's log pmf. Up to N =
+20000 the values are also checked against exact integer arithmetic
+(math.comb), to 1e-12 of max(1, |value|): scipy's own error reaches 1e-12
+there and 4e-11 at N = 54675.
 
     scipy_reference.py PROBE     (PROBE: the test-only map_probe program)
 """
 import math
 import subprocess
+from math import comb
 import sys
 
 import numpy as np
@@ -56,6 +60,16 @@ def reference(n, i, j, x):
     value = -lp / math.log(10) if x >= expected else lp / math.log(10)
     return expected, value
 
+def exact(n, i, j, x):
+    """SignedLog10P from the exact sum of binomial products, for N up to 20000."""
+    if n == 0:
+        return 0.0
+    expected = i * j / n
+    low, high = max(0, i + j - n), min(i, j)
+    ks = range(x, high + 1) if x >= expected else range(low, x + 1)
+    log10p = (math.log(sum(comb(i, k) * comb(n - i, j - k) for k in ks)) - math.log(comb(n, j))) / math.log(10)
+    return -log10p if x >= expected else log10p
+
 def main():
     probe = sys.argv[1]
     lines = "".join(f"{n} {i} {j} {x}\n" for n, i, j, x in CASES)
@@ -70,6 +84,9 @@ def main():
         if abs(value - want_value) > 1e-9 * max(1.0, abs(want_value)):
             failed += 1
             print(f"FAIL {case}: SignedLog10P {value!r}, scipy {want_value!r}")
+        elif case[0] <= 20000 and abs(value - exact(*case)) > 1e-12 * max(1.0, abs(value)):
+            failed += 1
+            print(f"FAIL {case}: SignedLog10P {value!r}, exact {exact(*case)!r}")
         elif value == 0 and math.copysign(1, value) < 0:
             failed += 1
             print(f"FAIL {case}: SignedLog10P is -0.0")
