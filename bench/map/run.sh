@@ -13,7 +13,8 @@
 #    run covers the pairing's six measures, reading the two files included.
 # 3. Beside 2, in the same run: bench/map/peer.py, a numpy/scipy map as a user
 #    would write it (sets intersected per cell, hypergeom.logsf), on measure p
-#    and the same default grid; its rows checked against concord-map's.
+#    and the same default grid; its rows checked against concord-map's. It takes
+#    minutes; PEER=no leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
@@ -86,6 +87,7 @@ single "default -summary" -summary
 single "--step 1 --max 1000" --step 1 --max 1000
 single "--step 1 --max 1000 -summary" --step 1 --max 1000 -summary
 
+[[ ${PEER:-yes} == no ]] && exit 0
 echo
 echo "### Beside a numpy/scipy peer (measure p, the default grid, one run each)"
 echo
