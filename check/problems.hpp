@@ -1,6 +1,7 @@
-// The problems the checker finds, one line each: "path:line:column: error:
-// text" (line and column left out where they mean nothing), and the report
-// that writes them and counts them by severity.
+// The problems the checker finds, one line each: "\"path\":line:column:
+// error: text" (the path in the quoted form of core/text_form, so that any
+// byte of a name stays on the line; line and column left out where they mean
+// nothing), and the report that writes them and counts them by severity.
 #pragma once
 
 #include <cstddef>
