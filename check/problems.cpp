@@ -42,6 +42,10 @@ void FileProblems::add(std::string_view kind, std::size_t line, std::size_t colu
     const auto found = byKind_.find(kind);
     if (found != byKind_.end()) {
         ++found->second.more;
+        // The first line where it does harm is the one worth showing.
+        if (severity > found->second.first.severity) {
+            found->second.first = Problem{path_, line, column, severity, std::move(text)};
+        }
         return;
     }
     byKind_.emplace(std::string(kind),
