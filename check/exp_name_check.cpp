@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "check/case_fold.hpp"
 #include "core/ids.hpp"
 
 namespace check {
 namespace {
-
-bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string platformOf(const std::string& exp) { return core::platformFromExp(core::Exp(exp)).text(); }
 
@@ -22,7 +21,7 @@ std::optional<std::string> meantPlatform(const std::string& exp) {
         return platformOf(exp.substr(start));
     }
     if (exp.find('_') != std::string::npos) return std::nullopt;
-    const auto end = std::find_if(exp.begin(), exp.end(), [](char c) { return !isAlnum(c); });
+    const auto end = std::find_if(exp.begin(), exp.end(), [](char c) { return !isAsciiLetterOrDigit(c); });
     if (end == exp.begin() || end == exp.end()) return std::nullopt;
     return std::string(exp.begin(), end);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "check/case_fold.hpp"
 #include "check/text_file.hpp"
 
 namespace check {
@@ -15,14 +16,6 @@ std::string experimentList(const std::set<core::Exp>& exps) {
         list += (exp == exps.begin() ? "" : ", ") + quotedCell(exp->text());
     }
     return list;
-}
-
-char foldedChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = foldedChar(c);
-    return out;
 }
 
 // `; 3 of them match only when case is ignored ("G1" is "g1" in the mapping file)`.
@@ -82,10 +75,9 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
 
 std::optional<std::string_view> ColumnIds::foldedMatch(std::string_view id) {
     if (byFolded_.empty()) {
-        for (const std::string_view mapped : ids_) byFolded_.try_emplace(folded(mapped), mapped);
+        for (const std::string_view mapped : ids_) byFolded_.try_emplace(foldedCase(mapped), mapped);
     }
-    folded_.assign(id);
-    for (char& c : folded_) c = foldedChar(c);
+    foldCase(id, folded_);
     const auto found = byFolded_.find(folded_);
     if (found == byFolded_.end()) return std::nullopt;
     return found->second;
@@ -103,7 +95,7 @@ void MappingCheck::reportFiles(const Column& column, const ColumnIds& ids, Repor
     for (const FileIds& file : ids.files()) {
         rows += file.rows;
         caseOnly += file.caseOnly;
-        anyFound = anyFound || file.found != 0;
+        anyFound = anyFound || file.found;
         if (caseExample == nullptr && file.caseOnly != 0) caseExample = &file;
     }
     if (ids.size() == 0 || rows == 0) return;
@@ -116,21 +108,19 @@ void MappingCheck::reportFiles(const Column& column, const ColumnIds& ids, Repor
         return;
     }
     for (const FileIds& file : ids.files()) {
-        if (file.rows != 0 && file.found == 0) {
+        if (file.rows != 0 && !file.found) {
             report.add(Problem{
                 file.path, 0, 0, Severity::error,
                 "none of the gene ids of its " + std::to_string(file.rows) + (file.rows == 1 ? " row" : " rows") +
                     " (column 2) is in the mapping file's column for platform " + quotedCell(column.platform) +
-                    ": tabulate and "
-                    "-compare_platforms_with_refseq_mapping find none of its genes" +
+                    ": tabulate and -compare_platforms_with_refseq_mapping find none of its genes" +
                     caseHint(file.caseOnly, file)});
         } else if (file.caseOnly != 0) {
             report.add(Problem{
                 file.path, file.caseLine, 0, Severity::error,
-                "gene id " + quotedCell(file.caseId) +
-                    (file.caseOnly == 1 ? " matches" : " and " + std::to_string(file.caseOnly - 1) + " more match") +
-                    " the mapping file's only when case is ignored (it has " + quotedCell(file.caseMapped) +
-                    "): tabulate and -compare_platforms_with_refseq_mapping find none of their genes"});
+                "gene id " + quotedCell(file.caseId) + " matches the mapping file's " + quotedCell(file.caseMapped) +
+                    " only when case is ignored: tabulate and -compare_platforms_with_refseq_mapping leave its "
+                    "row out"});
         }
     }
 }

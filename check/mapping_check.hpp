@@ -20,11 +20,14 @@ namespace check {
 
 // One test result file's manufacturer gene ids (column 2) against its
 // platform's column of the mapping file.
+// The ids are looked up until the first found (whether the file uses the
+// column at all is what matters, and a lookup per row would cost more than
+// the rest of the check), those before it also with their case ignored.
 struct FileIds {
     std::string path;
     std::size_t rows = 0;      // data rows
-    std::size_t found = 0;     // rows whose id is in the column
-    std::size_t caseOnly = 0;  // rows whose id is in it only when case is ignored
+    bool found = false;        // whether an id is in the column
+    std::size_t caseOnly = 0;  // ids looked up that are in it only when case is ignored
     std::size_t caseLine = 0;  // the first of those, its id and the column's
     std::string caseId;
     std::string caseMapped;

@@ -5,20 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "check/case_fold.hpp"
 #include "check/problems.hpp"
 
 namespace check {
 namespace {
-
-bool isAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-std::string folded(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 // A sample pair as its file was named: the first sample, the second without
 // the file-name suffix that a program saving it may have added (".txt":
@@ -34,7 +25,7 @@ Named named(const core::SamplePair& pair) {
     const std::size_t dot = n.second.rfind('.');
     if (dot != std::string_view::npos && dot != 0) {
         const std::string_view tail = n.second.substr(dot + 1);
-        if (!tail.empty() && tail.size() <= 4 && std::all_of(tail.begin(), tail.end(), isAlnum)) {
+        if (!tail.empty() && tail.size() <= 4 && std::all_of(tail.begin(), tail.end(), isAsciiLetterOrDigit)) {
             n.suffix = n.second.substr(dot);
             n.second = n.second.substr(0, dot);
         }
@@ -58,7 +49,8 @@ std::string pairDifference(const core::SamplePair& a, const core::SamplePair& b)
                           ? "by the suffix " + quotedCell(na.suffix)
                           : "by the suffixes " + quotedCell(na.suffix) + " and " + quotedCell(nb.suffix));
     }
-    const bool sameOrder = folded(na.first) == folded(nb.first) && folded(na.second) == folded(nb.second);
+    const bool sameOrder =
+        foldedCase(na.first) == foldedCase(nb.first) && foldedCase(na.second) == foldedCase(nb.second);
     if (!sameOrder) how.emplace_back("in the order of the two samples");
     const std::pair<std::string_view, std::string_view> alignedB =
         sameOrder ? std::pair(nb.first, nb.second) : std::pair(nb.second, nb.first);
@@ -71,10 +63,10 @@ std::string pairDifference(const core::SamplePair& a, const core::SamplePair& b)
 
 std::string nearMissKey(const core::SampleComparison& c, bool withMethod) {
     const Named n = named(c.scSamplePair);
-    std::string first = folded(n.first), second = folded(n.second);
+    std::string first = foldedCase(n.first), second = foldedCase(n.second);
     if (second < first) std::swap(first, second);
     // No name holds a NUL byte: directory entries cannot.
-    std::string key = withMethod ? folded(c.scNormMethod.text()) : std::string();
+    std::string key = withMethod ? foldedCase(c.scNormMethod.text()) : std::string();
     key += '\0';
     key += first;
     key += '\0';

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <optional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "check/mapping_check.hpp"
 #include "check/text_file.hpp"
@@ -42,23 +42,57 @@ bool looksLikeData(const Line& line) {
     });
 }
 
-// The line of each spot id of a file, to find the repeated ones.
-class SpotIdLines {
+// The last cell of a row, in which a CR-LF line end leaves its carriage return.
+constexpr const NumberColumn& kLastCell = kNumberColumns[std::size(kNumberColumns) - 1];
+static_assert(kLastCell.column == kResultColumns && kLastCell.flagsColumn != 0);
+
+// The spot ids of a file, sorted at its end to find the repeated ones: a
+// sort of the whole file costs less than a hash table's insertion per row.
+class SpotIds {
 public:
-    explicit SpotIdLines(std::size_t rows) { small_.reserve(rows); }
-    // The line where `spot` first occurred, 0 when this is the first time.
-    std::size_t firstLine(const core::SpotId& spot, std::size_t line) {
+    explicit SpotIds(std::size_t rows) { small_.reserve(rows); }
+    void add(const core::SpotId& spot, std::size_t line, std::size_t column, std::string_view cell) {
+        const Place place{static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(column), cell};
         if (const std::optional<std::int64_t> small = spot.asInt64()) {
-            const auto [at, inserted] = small_.try_emplace(*small, line);
-            return inserted ? 0 : at->second;
+            small_.push_back({*small, place});
+        } else {
+            large_.push_back({spot, place});
         }
-        const auto [at, inserted] = large_.try_emplace(spot, line);
-        return inserted ? 0 : at->second;
+    }
+    // Every line whose spot id an earlier line has, with that line.
+    void reportRepeats(FileProblems& problems) {
+        std::vector<std::pair<Place, std::uint32_t>> repeats;  // (repeating line, first line)
+        collect(small_, repeats);
+        collect(large_, repeats);
+        std::sort(repeats.begin(), repeats.end(),
+                  [](const auto& a, const auto& b) { return a.first.line < b.first.line; });
+        for (const auto& [place, first] : repeats) {
+            problems.add("spot repeat", place.line, place.column, Severity::error,
+                         "spotId " + quotedCell(place.cell) + " repeats line " + std::to_string(first) +
+                             ": concord matches spots by spot id, and its overlaps can count the spot twice");
+        }
     }
 
 private:
-    std::unordered_map<std::int64_t, std::size_t> small_;
-    std::map<core::SpotId, std::size_t> large_;  // ids beyond 64 bits, which only odd cells give
+    struct Place {
+        std::uint32_t line;
+        std::uint32_t column;
+        std::string_view cell;  // into the file's table
+    };
+    template <class Id>
+    static void collect(std::vector<std::pair<Id, Place>>& spots,
+                        std::vector<std::pair<Place, std::uint32_t>>& repeats) {
+        // Lines are added in order, so a stable sort keeps each id's first line first.
+        std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < spots.size(); ++i) {
+            std::size_t first = i - 1;
+            for (; i < spots.size() && spots[i].first == spots[first].first; ++i) {
+                repeats.emplace_back(spots[i].second, spots[first].second.line);
+            }
+        }
+    }
+    std::vector<std::pair<std::int64_t, Place>> small_;
+    std::vector<std::pair<core::SpotId, Place>> large_;  // ids beyond 64 bits, which only odd cells give
 };
 
 }  // namespace
@@ -103,7 +137,7 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
     if (table->rows() == 1) problems.add(Severity::warning, "a header line and no data rows: the file holds no gene");
     FileIds ids;
     ids.path = path;
-    SpotIdLines spotIds(table->rows());
+    SpotIds spotIds(table->rows());
     for (std::size_t r = 1; r < table->rows(); ++r) {
         const Line line(table->row(r), r + 1);
         if (line.size() != kResultColumns) {
@@ -116,46 +150,51 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
             continue;
         }
         const std::string_view geneId = line[kMfrGeneIdColumn - 1];
-        bool mapped = !mapping.mappingGiven;  // without the mapping file, tabulate may read every row
         if (mapping.ids != nullptr) {
+            // Whether the file uses the column at all: looked up until the first
+            // id found; the ids before it also with their case ignored.
             ++ids.rows;
-            if (mapping.ids->contains(geneId)) {
-                ++ids.found;
-                mapped = true;
-            } else if (const std::optional<std::string_view> other = mapping.ids->foldedMatch(geneId)) {
-                if (ids.caseOnly++ == 0) {
-                    ids.caseLine = line.number();
-                    ids.caseId = geneId;
-                    ids.caseMapped = *other;
+            if (!ids.found) {
+                if (mapping.ids->contains(geneId)) {
+                    ids.found = true;
+                } else if (const std::optional<std::string_view> other = mapping.ids->foldedMatch(geneId)) {
+                    if (ids.caseOnly++ == 0) {
+                        ids.caseLine = line.number();
+                        ids.caseId = geneId;
+                        ids.caseMapped = *other;
+                    }
                 }
             }
         }
-        bool lastCellRead = true;
+        // Whether a tool reads a count of this row: concord's majority filter
+        // where the group's flag count is present, tabulate where the mapping
+        // file gives the gene id (any row, without the mapping file).
+        const auto countRead = [&](const NumberColumn& count) {
+            return core::toNum<std::int32_t>(line[count.flagsColumn - 1]).has_value() || !mapping.mappingGiven ||
+                   (mapping.ids != nullptr && mapping.ids->contains(geneId));
+        };
         for (const NumberColumn& column : kNumberColumns) {
             const std::string_view cell = line[column.column - 1];
+            if (column.kind == NumberKind::spotId) {
+                if (const std::optional<core::SpotId> spot = core::SpotId::parse(cell)) {
+                    spotIds.add(*spot, line.number(), line.column(column.column - 1), cell);
+                    continue;
+                }
+            }
             std::string problem = cellProblem(column, cell);
-            const bool read =
-                column.flagsColumn == 0 || mapped || core::toNum<std::int32_t>(line[column.flagsColumn - 1]);
-            if (column.column == kResultColumns) lastCellRead = read;
             if (problem.empty()) continue;
+            const bool read = column.read && (column.flagsColumn == 0 || countRead(column));
             if (column.kind == NumberKind::requiredInt && !read) {
                 problem = column.field + (" " + quotedCell(cell)) +
                           " is not a 32-bit integer: no tool reads it here, as its flag count is absent and the "
                           "mapping file has no reference sequence for its gene id";
             }
             problems.add(column.field, line.number(), line.column(column.column - 1),
-                         column.read && read ? Severity::error : Severity::warning, std::move(problem));
+                         read ? Severity::error : Severity::warning, std::move(problem));
         }
-        line.reportLineEnd(problems, lastCellRead);
-        if (const std::optional<core::SpotId> spot = core::SpotId::parse(line[kSpotIdColumn - 1])) {
-            if (const std::size_t first = spotIds.firstLine(*spot, line.number()); first != 0) {
-                problems.add("spot repeat", line.number(), line.column(kSpotIdColumn - 1), Severity::error,
-                             "spotId " + quotedCell(line[kSpotIdColumn - 1]) + " repeats line " +
-                                 std::to_string(first) +
-                                 ": concord matches spots by spot id, and its overlaps can count the spot twice");
-            }
-        }
+        if (line.endsInCarriageReturn()) line.reportLineEnd(problems, countRead(kLastCell));
     }
+    spotIds.reportRepeats(problems);
     if (mapping.ids != nullptr) mapping.ids->fileRead(std::move(ids));
 }
 

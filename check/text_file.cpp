@@ -79,7 +79,7 @@ Line::Line(const core::Row& row, std::size_t lineNumber) : row_(row), number_(li
 }
 
 void Line::reportLineEnd(FileProblems& problems, bool lastCellRead) const {
-    if (last_.size() == row_[row_.size() - 1].size()) return;
+    if (!endsInCarriageReturn()) return;
     if (lastCellRead) {
         problems.add("crlf", number_, column(row_.size()) - 1, Severity::error,
                      "CR-LF line end: the tools keep the carriage return as part of the line's last cell");

@@ -29,6 +29,7 @@ public:
     // Reports a CR-LF line end (once per file, with a count): an error when
     // a tool reads the last cell, whose value then ends in a carriage return.
     void reportLineEnd(FileProblems& problems, bool lastCellRead) const;
+    bool endsInCarriageReturn() const { return last_.size() != row_[row_.size() - 1].size(); }
     std::size_t number() const { return number_; }
     std::size_t size() const { return row_.size(); }
     std::string_view operator[](std::size_t i) const { return i + 1 == row_.size() ? last_ : row_[i]; }

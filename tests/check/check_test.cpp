@@ -129,7 +129,7 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
            "platform \"P1\""}}},
         {"ids that match the mapping only when case is ignored",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "g2")}},
-         {{kFile, 2, 0, E, "gene id \"G1\" matches the mapping file's only when case is ignored (it has \"g1\")"}}},
+         {{kFile, 2, 0, E, "gene id \"G1\" matches the mapping file's \"g1\" only when case is ignored"}}},
         {"one file's ids all in another case",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "G2")}},
          {{kFile, 0, 0, E,
