@@ -84,10 +84,11 @@ private:
                         std::vector<std::pair<Place, std::uint32_t>>& repeats) {
         // Lines are added in order, so a stable sort keeps each id's first line first.
         std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 1; i < spots.size(); ++i) {
-            std::size_t first = i - 1;
-            for (; i < spots.size() && spots[i].first == spots[first].first; ++i) {
+        for (std::size_t i = 1, first = 0; i < spots.size(); ++i) {
+            if (spots[i].first == spots[first].first) {
                 repeats.emplace_back(spots[i].second, spots[first].second.line);
+            } else {
+                first = i;
             }
         }
     }
