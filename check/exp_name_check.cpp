@@ -26,14 +26,35 @@ std::optional<std::string> meantPlatform(const std::string& exp) {
     return std::string(exp.begin(), end);
 }
 
+// Another experiment on the same platform, if any.
+std::optional<std::string> sharesPlatform(const std::string& exp, const std::vector<std::string>& exps) {
+    const std::string platform = platformOf(exp);
+    for (const std::string& other : exps) {
+        if (other != exp && platformOf(other) == platform) return other;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void checkExpName(const std::string& expDir, const std::string& exp, bool holdsTestResults,
                   const std::vector<std::string>& exps, const std::function<bool(const std::string&)>& mappingHas,
                   Report& report) {
+    const std::string platform = platformOf(exp);
+    if (holdsTestResults && !platform.empty() && !sharesPlatform(exp, exps)) {
+        for (const std::string& other : exps) {
+            const std::string otherPlatform = platformOf(other);
+            if (otherPlatform != platform && foldedCase(otherPlatform) == foldedCase(platform)) {
+                report.add(expDir, Severity::error,
+                           "platform " + quotedCell(platform) + " differs from " + quotedCell(otherPlatform) +
+                               " of experiment " + quotedCell(other) +
+                               " only in case: the tools do not pair them; name their platforms alike");
+                return;
+            }
+        }
+    }
     const bool noSeparator = exp.find('_') == std::string::npos;
     if (!noSeparator && exp.front() != '_') return;
-    const std::string platform = platformOf(exp);
     const std::string what =
         noSeparator ? "experiment name without \"_\": its platform is the whole name, " + quotedCell(platform)
                     : std::string("experiment name begins with \"_\": its platform is the empty name");
@@ -59,13 +80,11 @@ void checkExpName(const std::string& expDir, const std::string& exp, bool holdsT
             return;
         }
     }
-    for (const std::string& other : exps) {
-        if (other != exp && platformOf(other) == platform) {
-            report.add(expDir, Severity::warning, what + ", as it is of experiment " + quotedCell(other));
-            return;
-        }
+    if (const std::optional<std::string> other = sharesPlatform(exp, exps)) {
+        report.add(expDir, Severity::warning, what + ", as it is of experiment " + quotedCell(*other));
+    } else {
+        report.add(expDir, Severity::warning, what + ", and no other experiment is on it");
     }
-    report.add(expDir, Severity::warning, what + ", and no other experiment is on it");
 }
 
 }  // namespace check

@@ -287,6 +287,11 @@ TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
            "experiment name without \"_\": its platform is the whole name, \"H-a\", so the tools do not pair it "
            "with experiment \"H-b\" as platform \"H\""},
           {"tree/H-b", 0, 0, E, "experiment name without \"_\""}}},
+        {"platforms named apart by case",
+         {"P1_a/rma/x_vs_y", "p1_b/rma/x_vs_y"},
+         {{"tree/P1_a", 0, 0, E,
+           "platform \"P1\" differs from \"p1\" of experiment \"p1_b\" only in case: the tools do not pair them"},
+          {"tree/p1_b", 0, 0, E, "platform \"p1\" differs from \"P1\""}}},
         {"a site named with a leading \"_\"",
          {"_P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y"},
          {{"tree/_P1_a", 0, 0, E, "experiment name begins with \"_\": its platform is the empty name, so the tools"}}},
