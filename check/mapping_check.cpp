@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "check/case_fold.hpp"
 #include "check/text_file.hpp"
 
 namespace check {
@@ -17,6 +18,13 @@ std::string experimentList(const std::set<core::Exp>& exps) {
     return list;
 }
 
+// `; 3 of them match only when case is ignored ("G1" is "g1" in the mapping file)`.
+std::string caseHint(std::size_t count, const FileIds& example) {
+    if (count == 0) return {};
+    return "; " + std::to_string(count) + " of them match only when case is ignored (" + quotedCell(example.caseId) +
+           " is " + quotedCell(example.caseMapped) + " in the mapping file)";
+}
+
 const char* const kUnmatchedEffect = "tabulate and -compare_platforms_with_refseq_mapping find none of its genes";
 
 }  // namespace
@@ -29,14 +37,16 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
         table_.reset();
     }
     if (table_) {
-        const Line heading(table_->row(0), 1, problems);
+        const Line heading(table_->row(0), 1);
+        heading.reportLineEnd(problems, true);
         for (std::size_t c = 1; c < heading.size(); ++c) {
             columns_.push_back(Column{heading[c], heading.column(c)});
             idsByPlatform_.try_emplace(std::string(heading[c]));
         }
         std::unordered_map<std::string_view, std::size_t> lineOfRefSeq;
         for (std::size_t r = 1; r < table_->rows(); ++r) {
-            const Line line(table_->row(r), r + 1, problems);
+            const Line line(table_->row(r), r + 1);
+            line.reportLineEnd(problems, true);
             const std::size_t width = std::min(line.size(), heading.size());
             bool entries = false;
             for (std::size_t c = 1; c < width; ++c) {
@@ -63,9 +73,56 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
     problems.flushTo(report);
 }
 
-ColumnIds* MappingCheck::idsOf(const core::Platform& platform) {
+std::optional<std::string_view> ColumnIds::foldedMatch(std::string_view id) {
+    if (byFolded_.empty()) {
+        for (const std::string_view mapped : ids_) byFolded_.try_emplace(foldedCase(mapped), mapped);
+    }
+    foldCase(id, folded_);
+    const auto found = byFolded_.find(folded_);
+    if (found == byFolded_.end()) return std::nullopt;
+    return found->second;
+}
+
+PlatformIds MappingCheck::idsOf(const core::Platform& platform) {
     const auto found = idsByPlatform_.find(platform.text());
-    return found == idsByPlatform_.end() ? nullptr : &found->second;
+    return PlatformIds{true, found == idsByPlatform_.end() ? nullptr : &found->second};
+}
+
+void MappingCheck::reportFiles(const Column& column, const ColumnIds& ids, Report& report) const {
+    std::size_t rows = 0, caseOnly = 0;
+    const FileIds* caseExample = nullptr;
+    bool anyFound = false;
+    for (const FileIds& file : ids.files()) {
+        rows += file.rows;
+        caseOnly += file.caseOnly;
+        anyFound = anyFound || file.found;
+        if (caseExample == nullptr && file.caseOnly != 0) caseExample = &file;
+    }
+    if (ids.size() == 0 || rows == 0) return;
+    if (!anyFound) {
+        // The column is written otherwise than the whole platform's files: said once, of the column.
+        report.add(Problem{path_, 1, column.column, Severity::error,
+                           "none of the " + std::to_string(ids.size()) + " gene ids of platform " +
+                               quotedCell(column.platform) + " occurs in column 2 of its test results: " +
+                               kUnmatchedEffect + (caseExample ? caseHint(caseOnly, *caseExample) : "")});
+        return;
+    }
+    for (const FileIds& file : ids.files()) {
+        if (file.rows != 0 && !file.found) {
+            report.add(Problem{
+                file.path, 0, 0, Severity::error,
+                "none of the gene ids of its " + std::to_string(file.rows) + (file.rows == 1 ? " row" : " rows") +
+                    " (column 2) is in the mapping file's column for platform " + quotedCell(column.platform) +
+                    ": tabulate and -compare_platforms_with_refseq_mapping find none of its genes" +
+                    caseHint(file.caseOnly, file)});
+        } else if (file.caseOnly != 0) {
+            report.add(Problem{
+                file.path, file.caseLine, 0, Severity::error,
+                "gene id " + quotedCell(file.caseId) + " matches the mapping file's " + quotedCell(file.caseMapped) +
+                    " only when case is ignored: tabulate and -compare_platforms_with_refseq_mapping leave its "
+                    "row out"});
+        }
+    }
 }
 
 void MappingCheck::reportAgainstTree(const std::map<core::Platform, std::set<core::Exp>>& treePlatforms,
@@ -80,14 +137,11 @@ void MappingCheck::reportAgainstTree(const std::map<core::Platform, std::set<cor
     for (const auto& [platform, exps] : treePlatforms) {
         treeList += (treeList.empty() ? "" : ", ") + quotedCell(platform.text());
     }
+    std::set<std::string_view> filesReported;  // a platform may head several columns
     for (const Column& column : columns_) {
         if (inTree(column.platform)) {
-            const ColumnIds& ids = idsByPlatform_.find(column.platform)->second;
-            if (ids.size() != 0 && ids.rowsSeen() != 0 && !ids.found()) {
-                report.add(Problem{path_, 1, column.column, Severity::error,
-                                   "none of the " + std::to_string(ids.size()) + " gene ids of platform " +
-                                       quotedCell(column.platform) +
-                                       " occurs in column 2 of its test results: " + kUnmatchedEffect});
+            if (filesReported.insert(column.platform).second) {
+                reportFiles(column, idsByPlatform_.find(column.platform)->second, report);
             }
         } else if (!treePlatforms.empty()) {
             report.add(Problem{path_, 1, column.column, anyMatch ? Severity::warning : Severity::error,

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,24 +18,48 @@
 
 namespace check {
 
-// The manufacturer gene ids of one platform's column(s), and whether the
-// platform's test results use any of them.
+// One test result file's manufacturer gene ids (column 2) against its
+// platform's column of the mapping file.
+// The ids are looked up until the first found (whether the file uses the
+// column at all is what matters, and a lookup per row would cost more than
+// the rest of the check), those before it also with their case ignored.
+struct FileIds {
+    std::string path;
+    std::size_t rows = 0;      // data rows
+    bool found = false;        // whether an id is in the column
+    std::size_t caseOnly = 0;  // ids looked up that are in it only when case is ignored
+    std::size_t caseLine = 0;  // the first of those, its id and the column's
+    std::string caseId;
+    std::string caseMapped;
+};
+
+// The manufacturer gene ids of one platform's column(s), and how the
+// platform's test result files use them.
 class ColumnIds {
 public:
     void add(std::string_view id) { ids_.insert(id); }
-    // One data row's id: looked up only until the first hit.
-    void saw(std::string_view id) {
-        ++rowsSeen_;
-        if (!found_) found_ = ids_.contains(id);
-    }
+    bool contains(std::string_view id) const { return ids_.contains(id); }
+    // The column's id that `id` is when case is ignored, if any (for an id
+    // that contains() does not find).
+    std::optional<std::string_view> foldedMatch(std::string_view id);
+    void fileRead(FileIds file) { files_.push_back(std::move(file)); }
+
     std::size_t size() const { return ids_.size(); }
-    bool found() const { return found_; }
-    std::size_t rowsSeen() const { return rowsSeen_; }
+    const std::vector<FileIds>& files() const { return files_; }
 
 private:
-    std::unordered_set<std::string_view> ids_;  // views into the mapping file's table
-    bool found_ = false;
-    std::size_t rowsSeen_ = 0;
+    std::unordered_set<std::string_view> ids_;                    // views into the mapping file's table
+    std::unordered_map<std::string, std::string_view> byFolded_;  // built at the first use
+    std::string folded_;
+    std::vector<FileIds> files_;
+};
+
+// What the checker knows of the mapping for one platform's test results:
+// nothing without a mapping file; else the ids of the platform's column, or
+// none when the heading does not name the platform.
+struct PlatformIds {
+    bool mappingGiven = false;
+    ColumnIds* ids = nullptr;
 };
 
 class MappingCheck {
@@ -43,11 +68,13 @@ public:
     MappingCheck(const std::string& path, Report& report, std::uint64_t& bytesRead);
 
     // The ids of the platform's column, when the heading names it.
-    ColumnIds* idsOf(const core::Platform& platform);
+    PlatformIds idsOf(const core::Platform& platform);
+    bool hasColumn(const std::string& platform) const { return idsByPlatform_.contains(platform); }
 
     // After the tree's test results have been read: heading platforms that
     // match no experiment, experiments' platforms without a column, columns
-    // whose ids the platform's test results never use.
+    // whose ids the platform's test results never use, files none of whose
+    // ids is in the column, ids that are in it only when case is ignored.
     void reportAgainstTree(const std::map<core::Platform, std::set<core::Exp>>& treePlatforms, Report& report);
 
 private:
@@ -55,6 +82,9 @@ private:
         std::string_view platform;
         std::size_t column;  // byte column of the heading cell
     };
+    // The files of a platform in the tree that have the column.
+    void reportFiles(const Column& column, const ColumnIds& ids, Report& report) const;
+
     std::string path_;
     std::optional<core::Table> table_;
     std::vector<Column> columns_;

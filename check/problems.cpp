@@ -7,7 +7,7 @@
 namespace check {
 
 std::string formatProblem(const Problem& problem) {
-    std::string line = problem.path;
+    std::string line = core::quoted(problem.path);
     if (problem.line != 0) {
         line += ':' + std::to_string(problem.line);
         if (problem.column != 0) line += ':' + std::to_string(problem.column);
@@ -23,8 +23,8 @@ std::string quotedCell(std::string_view cell, std::size_t limit) {
 }
 
 std::string withoutPath(std::string_view message, const std::string& path) {
-    if (message.starts_with(path) && message.substr(path.size()).starts_with(": "))
-        message.remove_prefix(path.size() + 2);
+    const std::string prefix = core::quoted(path) + ": ";
+    if (message.starts_with(prefix)) message.remove_prefix(prefix.size());
     return std::string(message);
 }
 
@@ -42,6 +42,10 @@ void FileProblems::add(std::string_view kind, std::size_t line, std::size_t colu
     const auto found = byKind_.find(kind);
     if (found != byKind_.end()) {
         ++found->second.more;
+        // The first line where it does harm is the one worth showing.
+        if (severity > found->second.first.severity) {
+            found->second.first = Problem{path_, line, column, severity, std::move(text)};
+        }
         return;
     }
     byKind_.emplace(std::string(kind),

@@ -1,6 +1,7 @@
-// The problems the checker finds, one line each: "path:line:column: error:
-// text" (line and column left out where they mean nothing), and the report
-// that writes them and counts them by severity.
+// The problems the checker finds, one line each: "\"path\":line:column:
+// error: text" (the path in the quoted form of core/text_form, so that any
+// byte of a name stays on the line; line and column left out where they mean
+// nothing), and the report that writes them and counts them by severity.
 #pragma once
 
 #include <cstddef>
@@ -58,8 +59,10 @@ private:
 
 // The problems of one file. A problem that recurs on many lines (a carriage
 // return on every line, the same unreadable column in every row) is reported
-// once, at its first line, with the number of further lines like it; the
-// file's problems then go to the report in the order of their first lines.
+// once, at its first line, with the number of further lines like it; where
+// it is harmless on some lines (a carriage return on the unread header) and
+// an error on others, at its first line as an error. The file's problems
+// then go to the report in the order of the lines shown.
 class FileProblems {
 public:
     explicit FileProblems(std::string path) : path_(std::move(path)) {}

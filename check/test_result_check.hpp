@@ -10,7 +10,7 @@
 
 namespace check {
 
-class ColumnIds;
+struct PlatformIds;
 
 // How the tools read a column that holds a number.
 enum class NumberKind {
@@ -25,21 +25,26 @@ struct NumberColumn {
     std::size_t column;  // from 1
     NumberKind kind;
     bool read;  // whether either tool ever uses the field
+    // For a count: the column of its group's flag count. concord reads the
+    // count only where the flag count is present (the majority filter);
+    // tabulate reads it where the mapping file gives the row's gene id.
+    std::size_t flagsColumn;
 };
 
 inline constexpr std::size_t kResultColumns = 19;
 inline constexpr std::size_t kMfrGeneIdColumn = 2;
+inline constexpr std::size_t kSpotIdColumn = 9;
 inline constexpr NumberColumn kNumberColumns[] = {
-    {"spotId", 9, NumberKind::spotId, true},
-    {"pVal", 10, NumberKind::optionalReal, true},
-    {"tVal", 11, NumberKind::optionalReal, false},
-    {"meanAllInts", 13, NumberKind::optionalReal, true},
-    {"badFlagsGrp1", 14, NumberKind::optionalInt, true},
-    {"badFlagsGrp2", 15, NumberKind::optionalInt, true},
-    {"meanGrp1", 16, NumberKind::optionalReal, true},
-    {"meanGrp2", 17, NumberKind::optionalReal, true},
-    {"countGrp1", 18, NumberKind::requiredInt, true},
-    {"countGrp2", 19, NumberKind::requiredInt, true},
+    {"spotId", 9, NumberKind::spotId, true, 0},
+    {"pVal", 10, NumberKind::optionalReal, true, 0},
+    {"tVal", 11, NumberKind::optionalReal, false, 0},
+    {"meanAllInts", 13, NumberKind::optionalReal, true, 0},
+    {"badFlagsGrp1", 14, NumberKind::optionalInt, true, 0},
+    {"badFlagsGrp2", 15, NumberKind::optionalInt, true, 0},
+    {"meanGrp1", 16, NumberKind::optionalReal, true, 0},
+    {"meanGrp2", 17, NumberKind::optionalReal, true, 0},
+    {"countGrp1", 18, NumberKind::requiredInt, true, 14},
+    {"countGrp2", 19, NumberKind::requiredInt, true, 15},
 };
 
 // What the check of a cell finds: nothing wrong, or the problem's text.
@@ -49,8 +54,12 @@ inline constexpr NumberColumn kNumberColumns[] = {
 // like are the intended ways of writing an absent value.
 std::string cellProblem(const NumberColumn& column, std::string_view cell);
 
-// Checks the file; every manufacturer gene id of a data row goes to `ids`
-// when it is given (the platform's column of the mapping file).
-void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead, ColumnIds* ids);
+// Checks the file: its lines, its cells, spot ids repeated within it; a
+// count cell that is not an integer is an error only where a tool reads it
+// (a warning where no tool does, which the mapping file must show). Its
+// manufacturer gene ids are looked up in the platform's column of the
+// mapping file, when there is one, and the tally kept there.
+void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
+                      const PlatformIds& mapping);
 
 }  // namespace check

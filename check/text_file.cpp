@@ -54,9 +54,9 @@ std::optional<core::Table> readTextFile(const std::string& path, FileProblems& p
     if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size())) {
         const auto [line, column] =
             position(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()));
-        problems.add("binary", line, column, Severity::error,
-                     "binary file (a NUL byte): the tools read tab-separated text only");
-        return std::nullopt;
+        problems.add("nul", line, column, Severity::warning,
+                     "a NUL byte: the tools keep it as a character of its cell (where they read that cell as a "
+                     "number, it is reported as not one)");
     }
     if (!text.empty() && text.back() != '\n') {
         const auto [line, column] = position(text, text.size());
@@ -74,12 +74,18 @@ std::optional<core::Table> readTextFile(const std::string& path, FileProblems& p
     }
 }
 
-Line::Line(const core::Row& row, std::size_t lineNumber, FileProblems& problems)
-    : row_(row), number_(lineNumber), last_(row[row.size() - 1]) {
-    if (last_.ends_with('\r')) {
-        last_.remove_suffix(1);
+Line::Line(const core::Row& row, std::size_t lineNumber) : row_(row), number_(lineNumber), last_(row[row.size() - 1]) {
+    if (last_.ends_with('\r')) last_.remove_suffix(1);
+}
+
+void Line::reportLineEnd(FileProblems& problems, bool lastCellRead) const {
+    if (!endsInCarriageReturn()) return;
+    if (lastCellRead) {
         problems.add("crlf", number_, column(row_.size()) - 1, Severity::error,
                      "CR-LF line end: the tools keep the carriage return as part of the line's last cell");
+    } else {
+        problems.add("crlf", number_, column(row_.size()) - 1, Severity::warning,
+                     "CR-LF line end: the carriage return stays in the line's last cell, which no tool reads here");
     }
 }
 

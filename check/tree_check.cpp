@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "check/exp_name_check.hpp"
 #include "check/mapping_check.hpp"
 #include "check/test_result_check.hpp"
 #include "core/dirs.hpp"
@@ -42,16 +43,6 @@ std::optional<Listing> list(const std::string& dir, Report& report) {
     }
 }
 
-void checkExpName(const std::string& expDir, const std::string& exp, Report& report) {
-    if (exp.find('_') == std::string::npos) {
-        report.add(expDir, Severity::error,
-                   "experiment name without \"_\": the tools take the whole name as its platform, so no other "
-                   "experiment shares it; name it platform_site");
-    } else if (exp.front() == '_') {
-        report.add(expDir, Severity::error, "experiment name begins with \"_\": its platform is the empty name");
-    }
-}
-
 std::size_t separators(const std::string& name) {
     std::size_t count = 0;
     for (std::size_t at = name.find("_vs_"); at != std::string::npos; at = name.find("_vs_", at + 4)) ++count;
@@ -75,9 +66,36 @@ void checkComparison(const std::string& exp, const std::string& method, const st
     const core::Platform platform = core::platformFromExp(expId);
     tree.platforms[platform].insert(expId);
     FileProblems problems(path);
-    checkTestResults(path, problems, bytesRead, mapping != nullptr ? mapping->idsOf(platform) : nullptr);
+    checkTestResults(path, problems, bytesRead, mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{});
     problems.flushTo(report);
     ++tree.files;
+}
+
+// The normalization directories of one experiment and their test result files.
+void walkExp(const std::string& exp, const std::string& expDir, MappingCheck* mapping, TreeCheck& tree, Report& report,
+             std::uint64_t& bytesRead) {
+    const std::optional<Listing> methods = list(expDir, report);
+    if (!methods) return;
+    for (const std::string& file : methods->files) {
+        report.add(expDir + "/" + file, Severity::warning,
+                   "a file among the normalization directories: the tools do not read it");
+    }
+    if (methods->dirs.empty()) {
+        report.add(expDir, Severity::warning, "no normalization directory: the tools find no comparison here");
+    }
+    for (const std::string& method : methods->dirs) {
+        const std::string methodDir = expDir + "/" + method;
+        const std::optional<Listing> files = list(methodDir, report);
+        if (!files) continue;
+        for (const std::string& dir : files->dirs) {
+            report.add(methodDir + "/" + dir, Severity::warning,
+                       "a directory among the test result files: the tools do not look into it");
+        }
+        if (files->files.empty()) report.add(methodDir, Severity::warning, "no test result file");
+        for (const std::string& file : files->files) {
+            checkComparison(exp, method, file, methodDir + "/" + file, mapping, tree, report, bytesRead);
+        }
+    }
 }
 
 }  // namespace
@@ -90,31 +108,14 @@ TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& repor
         report.add(top + "/" + file, Severity::warning,
                    "a file among the experiment directories: the tools do not read it");
     }
+    const auto mappingHas = [&](const std::string& platform) {
+        return mapping != nullptr && mapping->hasColumn(platform);
+    };
     for (const std::string& exp : exps->dirs) {
         const std::string expDir = top + "/" + exp;
-        checkExpName(expDir, exp, report);
-        const std::optional<Listing> methods = list(expDir, report);
-        if (!methods) continue;
-        for (const std::string& file : methods->files) {
-            report.add(expDir + "/" + file, Severity::warning,
-                       "a file among the normalization directories: the tools do not read it");
-        }
-        if (methods->dirs.empty()) {
-            report.add(expDir, Severity::warning, "no normalization directory: the tools find no comparison here");
-        }
-        for (const std::string& method : methods->dirs) {
-            const std::string methodDir = expDir + "/" + method;
-            const std::optional<Listing> files = list(methodDir, report);
-            if (!files) continue;
-            for (const std::string& dir : files->dirs) {
-                report.add(methodDir + "/" + dir, Severity::warning,
-                           "a directory among the test result files: the tools do not look into it");
-            }
-            if (files->files.empty()) report.add(methodDir, Severity::warning, "no test result file");
-            for (const std::string& file : files->files) {
-                checkComparison(exp, method, file, methodDir + "/" + file, mapping, tree, report, bytesRead);
-            }
-        }
+        const std::size_t filesBefore = tree.files;
+        walkExp(exp, expDir, mapping, tree, report, bytesRead);
+        checkExpName(expDir, exp, tree.files != filesBefore, exps->dirs, mappingHas, report);
     }
     if (tree.catalogue.empty()) {
         report.add(top, Severity::error,

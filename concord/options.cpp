@@ -69,8 +69,8 @@ std::int32_t readSelectionLimit(const std::string& text) {
     if (i == digitsStart || i != text.size()) {
         throw core::Failure("unreadable selection limit " + core::quoted(text) + ": expected a whole number");
     }
-    if (tooLarge) throw core::Failure("selection limit " + text + " is too large (at most 2147483647)");
-    if (negative && value != 0) throw core::Failure("selection limit " + text + " is negative");
+    if (tooLarge) throw core::Failure("selection limit " + core::quoted(text) + " is too large (at most 2147483647)");
+    if (negative && value != 0) throw core::Failure("selection limit " + core::quoted(text) + " is negative");
     return static_cast<std::int32_t>(value);
 }
 

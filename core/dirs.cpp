@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/failure.hpp"
+#include "core/text_form.hpp"
 
 namespace core {
 namespace {
@@ -16,7 +17,7 @@ struct DirCloser {
 };
 
 [[noreturn]] void failListing(const std::string& dir) {
-    throw Failure(dir + ": cannot list directory: " + std::strerror(errno));
+    throw Failure(quoted(dir) + ": cannot list directory: " + std::strerror(errno));
 }
 
 // Visible entries whose followed status is (or is not) a directory.

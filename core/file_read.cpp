@@ -8,12 +8,13 @@
 #include <unistd.h>
 
 #include "core/failure.hpp"
+#include "core/text_form.hpp"
 
 namespace core {
 namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& reason) {
-    throw Failure(path + ": cannot read file: " + reason);
+    throw Failure(quoted(path) + ": cannot read file: " + reason);
 }
 
 class Fd {

@@ -285,7 +285,7 @@ std::optional<double> TestResult::tVal() const { return toNum<double>(cell(kTVal
 std::string TestResult::located(const std::string& message) const {
     // One record per line after the header.
     const auto line = static_cast<std::size_t>(this - file_->firstRecord) + 2;
-    return file_->path + ":" + std::to_string(line) + ": " + message;
+    return quoted(file_->path) + ":" + std::to_string(line) + ": " + message;
 }
 
 std::string TestResult::missingCountMessage(int group) const {

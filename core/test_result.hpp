@@ -127,7 +127,7 @@ private:
         return *value;
     }
     [[noreturn]] void failMissing(IntField field) const;
-    // `message` prefixed with the file's path and the row's line.
+    // `message` prefixed with the file's path (quoted) and the row's line.
     std::string located(const std::string& message) const;
 
     // 80 bytes a record (a file holds tens of thousands): the file (8), the

@@ -63,6 +63,12 @@ struct Case {
     std::vector<Expected> expected;
 };
 
+// A row whose gene name (column 5, read by no tool as a number) holds a NUL byte.
+const std::string kNulInGeneName = [] {
+    std::string row = resultRow("1", "0.01", "7", "6", "g1");
+    return row.replace(row.find("\tn\t") + 2, 0, std::string(1, '\0'));
+}();
+
 const Severity E = Severity::error;
 const Severity W = Severity::warning;
 const std::string kFile = "tree/P1_a/rma/x_vs_y";
@@ -72,19 +78,28 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
         {"clean", {}, {}},
         {"CR-LF line ends",
          {{kFile, "h\r\nA\tg1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"}},
-         {{kFile, 1, 2, E, "CR-LF line end"}}},
+         {{kFile, 2, 42, E, "CR-LF line end: the tools keep the carriage return"}}},
+        {"CR-LF on a header without data rows",
+         {{kFile, "h\r\n"}},
+         {{kFile, 0, 0, W, "no data rows"}, {kFile, 1, 2, W, "CR-LF line end: the carriage return stays"}}},
+        {"CR-LF where the last count is unread",
+         {{kFile, "h\r\nA\tq1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\tNA\t7\t6\t4\t4\r\n"}},
+         {{kFile, 1, 2, W, "CR-LF line end"}, {kFile, 0, 0, E, "none of the gene ids of its 1 row"}}},
         {"CR-LF on every line, counted once",
          {{kFile,
            "h\r\nA\tg1\tu\tu\tn\tc\tu\tu\t1\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"
            "A\tg2\tu\tu\tn\tc\tu\tu\t2\t0.01\t1\tu\t8\t0\t0\t7\t6\t4\t4\r\n"}},
-         {{kFile, 1, 2, E, "(and 2 more lines like it)"}}},
+         {{kFile, 2, 42, E, "(and 2 more lines like it)"}}},
         {"gzip-compressed", {{kFile, std::string("\x1f\x8b\x08\0\0\0\0\0", 8)}}, {{kFile, 0, 0, E, "gzip"}}},
-        {"binary", {{kFile, std::string("h\nA\0B\n", 6)}}, {{kFile, 2, 2, E, "binary"}}},
+        {"NUL byte in a text cell", {{kFile, kHeader + kNulInGeneName}}, {{kFile, 2, 11, W, "a NUL byte"}}},
+        {"NUL byte in a number cell",
+         {{kFile, kHeader + resultRow("1", std::string("0.0\0", 4), "7", "6", "g1")}},
+         {{kFile, 2, 23, W, "a NUL byte"}, {kFile, 2, 20, E, "pVal \"0.0\\NUL\" is not a number"}}},
         {"last line without newline",
          {{kFile, kClean + "A\tg"}},
          {{kFile, 4, 4, E, "no newline"}, {kFile, 4, 4, E, "row of 2 cells"}}},
         {"short row",
-         {{kFile, kHeader + "A\tg1\tu\n" + resultRow("2", "0.1", "5", "6")}},
+         {{kFile, kHeader + "A\tg1\tu\n" + resultRow("2", "0.1", "5", "6", "g1")}},
          {{kFile, 2, 7, E, "row of 3 cells"}}},
         {"long row",
          {{kFile, kClean + "a\tb\tc\td\te\tf\tg\th\t3\tj\tk\tl\tm\tn\to\tp\tq\tr\ts\tt\n"}},
@@ -93,6 +108,34 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
         {"count with a carriage return",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "0", "0", "47\r", "4")}},
          {{kFile, 2, 39, E, "countGrp1 \"47\\r\" is not a 32-bit integer"}}},
+        {"count that no tool reads: its flag count absent, its gene id not in the mapping",
+         {{kFile, kClean + resultRow("3", "0.01", "7", "6", "q3", "8", "NA", "0", "NA", "4")}},
+         {{kFile, 4, 40, W, "countGrp1 \"NA\" is not a 32-bit integer: no tool reads it here"}}},
+        {"count that tabulate reads: its gene id in the mapping",
+         {{kFile, kClean + resultRow("3", "0.01", "7", "6", "g1", "8", "NA", "0", "NA", "4")}},
+         {{kFile, 4, 40, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
+        {"count that concord's majority filter reads: its flag count present",
+         {{kFile, kClean + resultRow("3", "0.01", "7", "6", "q3", "8", "0", "1", "4", "NA")}},
+         {{kFile, 4, 41, E, "countGrp2 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
+        {"spot id repeated within a file",
+         {{kFile, kClean + resultRow("0x1", "0.01", "7", "6", "g1") + resultRow("2", "0.01", "7", "6", "g2")}},
+         {{kFile, 4, 18, E,
+           "spotId \"0x1\" repeats line 2: concord matches spots by spot id, and its overlaps can count the spot twice "
+           "(and 1 more line"}}},
+        {"one file none of whose ids is in the mapping",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "q1") + resultRow("2", "0.01", "7", "6", "q2")}},
+         {{kFile, 0, 0, E,
+           "none of the gene ids of its 2 rows (column 2) is in the mapping file's column for "
+           "platform \"P1\""}}},
+        {"ids that match the mapping only when case is ignored",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "g2")}},
+         {{kFile, 2, 0, E, "gene id \"G1\" matches the mapping file's \"g1\" only when case is ignored"}}},
+        {"one file's ids all in another case",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "G2")}},
+         {{kFile, 0, 0, E,
+           "none of the gene ids of its 2 rows (column 2) is in the mapping file's column for "
+           "platform \"P1\": tabulate and -compare_platforms_with_refseq_mapping find none of its "
+           "genes; 2 of them match only when case is ignored (\"G1\" is \"g1\" in the mapping file)"}}},
         {"count not whole",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1", "8", "0", "0", "4", "4.5")}},
          {{kFile, 2, 41, E, "countGrp2 \"4.5\""}}},
@@ -114,9 +157,10 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
         {"file name without a sample pair",
          {{"tree/P1_a/rma/README.txt", "notes\n"}},
          {{"tree/P1_a/rma/README.txt", 0, 0, E, "Sample pairs not recognized in sample pair string"}}},
-        {"experiment name without a platform prefix",
+        {"experiment name without \"_\" that changes nothing",
          {{"tree/P3-a/rma/x_vs_y", kClean}, {"tree/P3-a/mas5/x_vs_y", kClean}},
-         {{"tree/P3-a", 0, 0, E, "experiment name without \"_\""},
+         {{"tree/P3-a", 0, 0, W,
+           "experiment name without \"_\": its platform is the whole name, \"P3-a\", and no other"},
           {"map.tsv", 1, 0, E, "no column for platform \"P3-a\" (experiment \"P3-a\")"},
           {"tree/P3-a", 0, 0, W,
            "-compare_sites: no comparison of this experiment pairs with another: it is the only experiment of platform "
@@ -185,6 +229,98 @@ TEST(CheckAll, KeepsGoingAndNeverReadsThroughOddEntries) {
     expectProblems(missing.problems(),
                    {{"none.tsv", 0, 0, E, "cannot read file"}, {"none", 0, 0, E, "cannot list directory"}},
                    dir.path() + "/", "missing");
+}
+
+// Names that change what concord pairs are errors, with their likely cause;
+// names that change nothing are not. Each tree is built from scratch, every
+// file holding kClean.
+TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
+    const struct {
+        const char* name;
+        std::vector<std::string> files;  // under tree/
+        std::vector<Expected> errors;    // the warnings are not compared
+    } cases[] = {
+        {"sites named apart by a suffix",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y.txt"},
+         {{"tree", 0, 0, E,
+           "-compare_sites pairs nothing of platform \"P1\" (experiments \"P1_a\", \"P1_b\"): concord writes no row "
+           "for it; likely cause: sample pairs \"x_vs_y\" and \"x_vs_y.txt\" differ by the suffix \".txt\" "
+           "(experiment \"P1_a\" and experiment \"P1_b\")"}}},
+        {"sites naming the samples in the other order",
+         {"P1_a/rma/kidney_vs_liver", "P1_b/rma/liver_vs_kidney"},
+         {{"tree", 0, 0, E, "\"kidney_vs_liver\" and \"liver_vs_kidney\" differ in the order of the two samples"}}},
+        {"normalizations named apart by case",
+         {"P1_a/RMA/x_vs_y", "P1_b/rma/x_vs_y"},
+         {{"tree", 0, 0, E, "likely cause: normalizations \"RMA\" and \"rma\" differ in case"}}},
+        {"samples named apart by case, order and suffix at once",
+         {"P1_a/rma/X_vs_y", "P1_b/rma/Y_vs_x.TSV"},
+         {{"tree", 0, 0, E, "differ by the suffix \".TSV\" and in the order of the two samples and in case"}}},
+        {"sites with nothing in common",
+         {"P1_a/rma/a_vs_b", "P1_b/rma/c_vs_d"},
+         {{"tree", 0, 0, E, "no two of them have a normalization and sample pair in common"}}},
+        {"one site of three named apart",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/x_vs_y.txt"},
+         {{"tree/P1_c", 0, 0, E,
+           "-compare_sites: no comparison of this experiment pairs with another: likely cause: sample pairs "
+           "\"x_vs_y.txt\" and \"x_vs_y\" differ by the suffix"}}},
+        {"an extra comparison in the other order is no near miss",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/y_vs_x", "P1_b/rma/x_vs_y"},
+         {}},
+        {"normalizations of one experiment named apart",
+         {"P1_a/rma/x_vs_y", "P1_a/mas5/x_vs_y.txt", "P1_b/rma/x_vs_y", "P1_b/mas5/x_vs_y"},
+         {{"tree/P1_a/mas5/x_vs_y.txt", 0, 0, E, "-compare_sites: pairs with nothing: likely cause"},
+          {"tree/P1_b/mas5/x_vs_y", 0, 0, E, "-compare_sites: pairs with nothing: likely cause"},
+          {"tree/P1_a", 0, 0, E,
+           "-compare_normmethods pairs nothing of this experiment (normalizations \"mas5\", \"rma\"): concord "
+           "writes no row for it; likely cause: sample pairs \"x_vs_y\" and \"x_vs_y.txt\" differ by the suffix "
+           "\".txt\" (normalization \"rma\" and normalization \"mas5\")"}}},
+        {"platforms with nothing in common",
+         {"P1_a/rma/x_vs_y", "P2_a/rma/z_vs_w"},
+         {{"tree", 0, 0, E,
+           "-compare_platforms_with_refseq_mapping pairs nothing of the first experiments of platforms \"P1\", "
+           "\"P2\""}}},
+        {"P1 beside P1_s1", {"P1/rma/x_vs_y", "P1_s1/rma/x_vs_y"}, {}},
+        {"__MACOSX left by unzipping", {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "__MACOSX/P1_a/rma/._x_vs_y"}, {}},
+        {"sites named with \"-\"",
+         {"H-a/rma/x_vs_y", "H-b/rma/x_vs_y"},
+         {{"tree/H-a", 0, 0, E,
+           "experiment name without \"_\": its platform is the whole name, \"H-a\", so the tools do not pair it "
+           "with experiment \"H-b\" as platform \"H\""},
+          {"tree/H-b", 0, 0, E, "experiment name without \"_\""}}},
+        {"platforms named apart by case",
+         {"P1_a/rma/x_vs_y", "p1_b/rma/x_vs_y"},
+         {{"tree/P1_a", 0, 0, E,
+           "platform \"P1\" differs from \"p1\" of experiment \"p1_b\" only in case: the tools do not pair them"},
+          {"tree/p1_b", 0, 0, E, "platform \"p1\" differs from \"P1\""}}},
+        {"a site named with a leading \"_\"",
+         {"_P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y"},
+         {{"tree/_P1_a", 0, 0, E, "experiment name begins with \"_\": its platform is the empty name, so the tools"}}},
+    };
+    for (const auto& c : cases) {
+        testutil::ScratchDir dir;
+        for (const std::string& file : c.files) dir.write("tree/" + file, kClean);
+        Report report;
+        checkAll(dir.path() + "/tree", std::nullopt, report);
+        std::vector<Problem> errors;
+        for (const Problem& p : report.problems()) {
+            if (p.severity == E) errors.push_back(p);
+        }
+        expectProblems(errors, c.errors, dir.path() + "/", c.name);
+    }
+
+    // The name that the mapping file's heading gives a platform.
+    testutil::ScratchDir dir;
+    for (const char* file : {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "HGU-a/rma/x_vs_y"})
+        dir.write(std::string("tree/") + file, kClean);
+    dir.write("map.tsv", "RefSeq\tP1\tHGU\nNM_1\tg1\tg1\n");
+    Report report;
+    checkAll(dir.path() + "/tree", dir.path() + "/map.tsv", report);
+    EXPECT_NE(describe(report.problems())
+                  .find("/tree/HGU-a\": error: experiment name without \"_\": its platform is the whole name, "
+                        "\"HGU-a\", so tabulate and -compare_platforms_with_refseq_mapping do not read it with the "
+                        "mapping file's column \"HGU\""),
+              std::string::npos)
+        << describe(report.problems());
 }
 
 // Every example tree is clean: no errors, and only warnings that are true of it.

@@ -2,7 +2,9 @@
 """Runs the command-line golden cases of one tool and compares byte for byte.
 
 A case is a folder cases/<tool>/<name>/ holding:
-  args      the arguments, one per line ("$WORK" stands for a scratch folder)
+  args      the arguments, one per line ("$WORK" stands for a scratch folder,
+            "$NL" for a newline inside an argument); in the outputs, the
+            scratch folder's path is compared as "$WORK"
   setup     optional shell script run first in the scratch folder, to build
             fixtures that cannot be committed (FIFOs, large files, ...)
   stdout    expected standard output  (absent: empty)
@@ -34,7 +36,8 @@ def run_case(tool, case_dir, cli_dir):
         if os.path.exists(setup):
             subprocess.run(["sh", setup], cwd=work, check=True,
                            env=dict(os.environ, CLI_DIR=cli_dir))
-        args = [a.replace("$WORK", work) for a in read(os.path.join(case_dir, "args")).decode().split("\n")]
+        args = [a.replace("$WORK", work).replace("$NL", "\n")
+                for a in read(os.path.join(case_dir, "args")).decode().split("\n")]
         if args and args[-1] == "":
             args.pop()
         shell = read(os.path.join(case_dir, "shell")).decode().strip()
@@ -44,7 +47,8 @@ def run_case(tool, case_dir, cli_dir):
                                   capture_output=True, timeout=120)
         else:
             proc = subprocess.run([tool] + args, cwd=cli_dir, capture_output=True, timeout=120)
-        got = {"stdout": proc.stdout, "stderr": proc.stderr,
+        scratch = work.encode()
+        got = {"stdout": proc.stdout.replace(scratch, b"$WORK"), "stderr": proc.stderr.replace(scratch, b"$WORK"),
                "status": str(proc.returncode).encode() + b"\n"}
         want = {"stdout": read(os.path.join(case_dir, "stdout")),
                 "stderr": read(os.path.join(case_dir, "stderr")),

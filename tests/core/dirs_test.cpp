@@ -5,6 +5,7 @@
 
 #include "core/dirs.hpp"
 #include "core/failure.hpp"
+#include "core/text_form.hpp"
 #include "test_util.hpp"
 
 namespace core {
@@ -35,12 +36,13 @@ TEST(Listing, SeparatesFilesAndDirectoriesFollowingLinksAndDropsHiddenEntries) {
 TEST(Listing, FailsNamingTheDirectory) {
     testutil::ScratchDir dir;
     const std::string file = dir.write("file", "");
-    for (const std::string& path : {dir.path() + "/missing", file}) {
+    for (const std::string& path : {dir.path() + "/missing", file, dir.path() + "/new\nline"}) {
         try {
             getSubDirs(path);
             ADD_FAILURE() << path;
         } catch (const Failure& f) {
-            EXPECT_EQ(std::string(f.what()).rfind(path + ": cannot list directory: ", 0), 0u) << f.what();
+            EXPECT_EQ(std::string(f.what()).rfind(core::quoted(path) + ": cannot list directory: ", 0), 0u) << f.what();
+            EXPECT_EQ(std::string(f.what()).find('\n'), std::string::npos) << f.what();
         }
     }
 }

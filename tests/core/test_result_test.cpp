@@ -2,6 +2,7 @@
 
 #include "core/failure.hpp"
 #include "core/test_result.hpp"
+#include "core/text_form.hpp"
 #include "test_util.hpp"
 
 namespace core {
@@ -69,11 +70,11 @@ TEST(TestResult, ChecksWidthAndFieldsOnlyWhenUsed) {
     EXPECT_EQ(lastRow.meanGrp1(), std::nullopt);
     EXPECT_EQ(lastRow.meanGrp2(), 2.0);
     // Our own messages name the file and the line (the fifth) of the cell.
-    EXPECT_EQ(failureOf([&] { lastRow.spotId(); }), path + ":5: Spot id is not a number: \"x\"");
+    EXPECT_EQ(failureOf([&] { lastRow.spotId(); }), core::quoted(path) + ":5: Spot id is not a number: \"x\"");
     EXPECT_EQ(failureOf([&] { lastRow.countGrp1(); }),
-              path + ":5: Required value missing: countGrp1 is \"NA\", not an integer");
+              core::quoted(path) + ":5: Required value missing: countGrp1 is \"NA\", not an integer");
     EXPECT_EQ(failureOf([&] { lastRow.countGrp2(); }),
-              path + ":5: Required value missing: countGrp2 is \"4 \", not an integer");
+              core::quoted(path) + ":5: Required value missing: countGrp2 is \"4 \", not an integer");
     EXPECT_EQ(lastRow.missingCountMessage(1), failureOf([&] { lastRow.countGrp1(); }));
     EXPECT_EQ(failureOf([&] { read.tests[1]->pVal(); }), "Got line of length 1: [\"\"]");
     EXPECT_EQ(failureOf([&] { read.tests[2]->meanGrp1(); }),

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/failure.hpp"
+#include "core/text_form.hpp"
 #include "core/tsv.hpp"
 #include "test_util.hpp"
 
@@ -73,6 +74,7 @@ TEST(ParseTSVFile, NamesThePathAndReasonWhenItCannotRead) {
         std::string path, reason;
     } cases[] = {
         {dir.path() + "/missing", "No such file or directory"},
+        {dir.path() + "/new\nline", "No such file or directory"},  // stays one line
         {fifo, "not a regular file"},  // fails at once instead of blocking
         {dir.path(), "Is a directory"},
         {huge, "larger than 4 GiB"},
@@ -82,7 +84,8 @@ TEST(ParseTSVFile, NamesThePathAndReasonWhenItCannotRead) {
             parseTSVFile(c.path);
             ADD_FAILURE() << "no failure for " << c.path;
         } catch (const Failure& f) {
-            EXPECT_EQ(std::string(f.what()), c.path + ": cannot read file: " + c.reason);
+            EXPECT_EQ(std::string(f.what()), core::quoted(c.path) + ": cannot read file: " + c.reason);
+            EXPECT_EQ(std::string(f.what()).find('\n'), std::string::npos) << f.what();
         }
     }
 }
