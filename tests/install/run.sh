@@ -17,6 +17,7 @@ mkdir -p "$work"
 for path in bin/concord bin/tabulate bin/concord-plot bin/concord-import lib/libgraphmatch.so \
             share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
             share/man/man1/concord-import.1.gz bin/concord-genes share/man/man1/concord-genes.1.gz \
+            bin/concord-map share/man/man1/concord-map.1.gz \
             share/doc/concordance-tools/examples/all/tree share/doc/concordance-tools/examples/synthetic/tree; do
   [[ -e $prefix/$path ]] || fail "the install lacks $path"
 done
