@@ -117,8 +117,11 @@ class Maps:
         holder.axis("off")
         bar = holder.inset_axes([0.15, 0.62, 0.7, 0.2])
         fig.colorbar(ScalarMappable(self.norm, COLOURS), cax=bar, orientation="horizontal")
-        label = bar.set_xlabel("SignedLog10P: \u2212log10 p of enrichment (red), log10 p of depletion (blue)\n"
-                               "\u25cb the cell of greatest |SignedLog10P| of each quadrant, with its value",
+        # Short lines: in one column the bar sits off the figure's centre, beside
+        # the square's axis label, and a long line would be cut at the right.
+        label = bar.set_xlabel("SignedLog10P: \u2212log10 p of enrichment (red),\n"
+                               "log10 p of depletion (blue); \u25cb the cell of greatest\n"
+                               "|SignedLog10P| of each quadrant, with its value",
                                fontsize=9)
         return [(label, 1)]
 
