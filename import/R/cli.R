@@ -1,0 +1,47 @@
+# The command line: options, their checks and the usage text.
+
+usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile[,scale,cyclicloess]]
+                      [--log2 auto|yes|no] [--annotation [PLATFORM=]FILE]... [--calls FILE]...
+                      --sheet FILE --comparisons FILE -o OUT EXPRESSION_FILE..."
+
+parseArgs <- function(args) {
+  o <- list(statistic = "limma", norm = c("given", "quantile"), log2 = "auto",
+            annotation = character(), calls = character(), sheet = NULL,
+            comparisons = NULL, out = NULL, inputs = character())
+  i <- 1
+  value <- function() {
+    if (i + 1 > length(args)) fail(args[i], " needs a value\n", usage)
+    args[i + 1]
+  }
+  while (i <= length(args)) {
+    a <- args[i]
+    if (a %in% c("-h", "--help")) {
+      cat(usage, "\n", sep = "")
+      quit(status = 0)
+    }
+    if (a == "--statistic") o$statistic <- value()
+    else if (a == "--norm") o$norm <- strsplit(value(), ",", fixed = TRUE)[[1]]
+    else if (a == "--log2") o$log2 <- value()
+    else if (a == "--annotation") o$annotation <- c(o$annotation, value())
+    else if (a == "--calls") o$calls <- c(o$calls, value())
+    else if (a == "--sheet") o$sheet <- value()
+    else if (a == "--comparisons") o$comparisons <- value()
+    else if (a %in% c("-o", "--out")) o$out <- value()
+    else if (startsWith(a, "-")) fail("unknown option ", a, "\n", usage)
+    else {
+      o$inputs <- c(o$inputs, a)
+      i <- i - 1
+    }
+    i <- i + 2
+  }
+  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", o$statistic)
+  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", o$log2)
+  bad <- setdiff(o$norm, normMethods)
+  if (length(bad) || !length(o$norm) || anyDuplicated(o$norm)) {
+    fail("--norm takes distinct names among ", paste(normMethods, collapse = ", "))
+  }
+  if (is.null(o$sheet) || is.null(o$comparisons) || is.null(o$out) || !length(o$inputs)) {
+    fail("the sample sheet, the comparisons, the output and an expression file are needed\n", usage)
+  }
+  o
+}

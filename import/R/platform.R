@@ -1,0 +1,56 @@
+# Platforms: one matrix per platform of the sheet, over every probe its samples measured.
+
+# ---------------------------------------------------------------------------------
+# Platforms: one matrix per platform of the sheet, over every probe its samples measured.
+
+# Where the sample's values, calls and GEO platform are found among the blocks.
+locateSamples <- function(blocks) {
+  where <- list()
+  for (b in seq_along(blocks)) {
+    for (s in colnames(blocks[[b]]$values)) {
+      if (!is.null(where[[s]])) {
+        fail(blocks[[b]]$path, ": sample ", quoted(s), " is also in ", blocks[[where[[s]]]]$path)
+      }
+      where[[s]] <- b
+    }
+  }
+  where
+}
+
+# The GEO platform of the sheet's samples on one platform, when the files name it.
+geoPlatform <- function(platform, sheet, blocks, where) {
+  rows <- which(sheet$platform == platform)
+  gpl <- vapply(sheet$sample[rows], function(s) blocks[[where[[s]]]]$gpl[[s]], "")
+  known <- unique(gpl[!is.na(gpl)])
+  if (length(known) > 1) {
+    r <- rows[match(known[2], gpl)]
+    fail(at(sheet$path, sheet$lines[r]), "sample ", quoted(sheet$sample[r]), " is on ", known[2],
+         " while other samples of platform ", platform, " are on ", known[1])
+  }
+  if (length(known)) known else NA_character_
+}
+
+platformData <- function(platform, sheet, blocks, where, annotation, extraCalls) {
+  samples <- sheet$sample[sheet$platform == platform]
+  # Spot ids follow the annotation table's rows, then the probes it lacks in the order
+  # the expression files first list them: the same probe keeps its id in every
+  # experiment of the platform.
+  seen <- unique(unlist(lapply(samples, function(s) rownames(blocks[[where[[s]]]]$values)), use.names = FALSE))
+  universe <- unique(c(annotation$ids, seen))
+  probes <- universe[sort(match(seen, universe))]
+  values <- matrix(NA_real_, length(probes), length(samples), dimnames = list(probes, samples))
+  calls <- matrix(NA_character_, length(probes), length(samples), dimnames = list(probes, samples))
+  for (s in samples) {
+    b <- blocks[[where[[s]]]]
+    values[rownames(b$values), s] <- b$values[, s]
+    if (!is.null(b$calls)) calls[rownames(b$calls), s] <- b$calls[, s]
+    for (c in extraCalls) {
+      if (s %in% colnames(c)) {
+        shared <- intersect(rownames(c), probes)
+        calls[shared, s] <- c[shared, s]
+      }
+    }
+  }
+  list(name = platform, probes = probes,
+       spotIds = match(probes, universe), values = values, calls = calls, annotation = annotation)
+}
