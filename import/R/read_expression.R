@@ -3,10 +3,11 @@
 
 # A block of measurements: probes (rows) by samples (columns), the file it came from, the
 # GEO platform of its samples where the file says, and detection calls where it has them.
-block <- function(tab, probeCol, valueCols, gpl = NA_character_, callCols = NULL) {
+# `convert` turns the value cells into numbers (toCounts for count matrices).
+block <- function(tab, probeCol, valueCols, gpl = NA_character_, callCols = NULL, convert = toValues) {
   ids <- tab$cells[, probeCol]
   checkUniqueIds(ids, tab)
-  values <- toValues(tab$cells[, valueCols, drop = FALSE], tab)
+  values <- convert(tab$cells[, valueCols, drop = FALSE], tab)
   rownames(values) <- ids
   calls <- NULL
   if (!is.null(callCols)) {

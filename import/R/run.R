@@ -18,7 +18,7 @@ annotationsByPlatform <- function(values, platforms) {
 }
 
 run <- function(o, staging) {
-  inputs <- lapply(o$inputs, readExpression)
+  inputs <- lapply(o$inputs, if (o$counts) readCounts else readExpression)
   blocks <- do.call(c, lapply(inputs, `[[`, "blocks"))
   where <- locateSamples(blocks)
   sheet <- readSheet(o$sheet, names(where))
@@ -28,7 +28,7 @@ run <- function(o, staging) {
   geo <- do.call(c, lapply(inputs, `[[`, "annotations"))
   extraCalls <- lapply(o$calls, readCalls)
 
-  kind <- arrayStatistics
+  kind <- if (o$counts) countStatistics else arrayStatistics
   written <- 0
   used <- setNames(rep(FALSE, length(comparisons)), names(comparisons))
   data <- list()
@@ -37,6 +37,11 @@ run <- function(o, staging) {
     gpl <- geoPlatform(platform, sheet, blocks, where)
     if (is.null(annotation) && !is.na(gpl)) annotation <- geo[[gpl]]
     pd <- kind$prepare(platformData(platform, sheet, blocks, where, annotation, extraCalls), o)
+    if (is.null(annotation) && !is.null(o$geneIds)) {
+      pd$annotation <- geneAnnotation(pd$probes, o$geneIds)
+      note("platform ", platform, ": ", sum(!is.na(pd$annotation$columns$refSeq)), " of ", length(pd$probes),
+           " ", o$geneIds, " gene ids stand for a RefSeq (org.Hs.eg.db)")
+    }
     data[[platform]] <- pd
     ids <- identifierCells(pd)
     for (exp in unique(sheet$exp[sheet$platform == platform])) {

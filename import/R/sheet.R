@@ -86,7 +86,7 @@ experimentComparisons <- function(rows, sheet, comparisons, exp) {
              " of ", c$name, " has this one sample in experiment ", exp, "; a test needs two")
       }
     }
-    out[[c$name]] <- list(name = c$name, first = sheet$sample[in1], second = sheet$sample[in2])
+    out[[c$name]] <- list(name = c$name, first = sheet$sample[in1], second = sheet$sample[in2], exp = exp)
   }
   out
 }

@@ -32,8 +32,13 @@ writeLinesTo <- function(lines, path) {
 }
 
 # Rows ranked by p-value (no value last), ties by spot id, as a results table is read.
-# st: one comparison's result from the statistics of its kind of data (arrayStatistics).
+# st: one comparison's result from the statistics of its kind of data (arrayStatistics),
+# for every probe, or for its `rows` where it has them (countStatistics).
 writeTestResult <- function(path, ids, spotIds, st) {
+  if (!is.null(st$rows)) {
+    ids <- ids[st$rows, , drop = FALSE]
+    spotIds <- spotIds[st$rows]
+  }
   order <- order(st$p, spotIds, na.last = TRUE)
   cells <- cbind(ids, num(st$p), num(st$t), num(st$adj), num(st$avg), st$flags1, st$flags2,
                  num(st$m1), num(st$m2), st$n1, st$n2)[order, , drop = FALSE]

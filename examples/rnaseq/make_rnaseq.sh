@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the simulated RNA-seq example (the counts are simulated; see simulate_counts.R)
+# beside the GSE781 array example of examples/make_real.sh:
+#   OUT/rnaseq/input/     counts.tsv.gz, sheet.tsv, comparisons.tsv, truth.tsv
+#   OUT/rnaseq/counts/    concord-import --counts --gene-ids entrez: tree/ (RNAseq_siteA,
+#                         RNAseq_siteB; tmm) and refseq_mapping.tsv (column RNAseq)
+#   OUT/rnaseq/across/    RNAseq_siteA and HGU133A_GSE781 in one tree, each under the
+#                         normalization directory "standard" (TMM for the counts, quantile
+#                         for the array: concord pairs platforms within one normalization
+#                         name), and both mappings joined into refseq_mapping.tsv
+# With concord (CONCORD=path, else build/release's or the one on PATH) it then prints the
+# agreement between the sites and across platforms; --grid also simulates and imports at
+# several depths and numbers of replicates and writes the agreement of each into
+# OUT/rnaseq/grid.tsv (some minutes).
+#
+#   examples/rnaseq/make_rnaseq.sh [--grid] OUT
+# Exits 77 when R, limma, edgeR, org.Hs.eg.db or the GSE781 data are missing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+grid=no
+if [[ ${1-} == --grid ]]; then
+  grid=yes
+  shift
+fi
+[[ $# -eq 1 ]] || { echo "usage: $0 [--grid] OUT" >&2; exit 2; }
+out=$1
+import=$here/../../import/concord-import
+concord=${CONCORD:-$here/../../build/release/concord/concord}
+[[ -x $concord ]] || concord=$(command -v concord || true)
+
+if ! command -v Rscript >/dev/null ||
+   ! Rscript --vanilla -e 'quit(status = !all(sapply(c("limma", "edgeR", "org.Hs.eg.db"), requireNamespace, quietly = TRUE)))' 2>/dev/null; then
+  echo "SKIPPED: R, limma, edgeR or org.Hs.eg.db is missing (Debian: r-bioc-limma r-bioc-edger r-bioc-org.hs.eg.db)"
+  exit 77
+fi
+"$here/../make_real.sh" "$out"
+array=$out/gse781/tree/HGU133A_GSE781/given/ccRCC_vs_normal
+rna=$out/rnaseq
+
+# simulate_and_import DIR [simulate_counts.R options]: DIR/input and DIR/counts.
+simulate_and_import() {
+  local dir=$1
+  shift
+  Rscript --vanilla "$here/simulate_counts.R" "$@" "$array" "$dir/input"
+  "$import" --counts --gene-ids entrez --sheet "$dir/input/sheet.tsv" --comparisons "$dir/input/comparisons.tsv" \
+    -o "$dir/counts" "$dir/input/counts.tsv.gz"
+}
+
+# across DIR: DIR/across from DIR/counts and the GSE781 array example.
+across() {
+  local dir=$1
+  rm -rf "$dir/across"
+  mkdir -p "$dir/across/tree/RNAseq_siteA/standard" "$dir/across/tree/HGU133A_GSE781/standard"
+  cp "$dir/counts/tree/RNAseq_siteA/tmm/ccRCC_vs_normal" "$dir/across/tree/RNAseq_siteA/standard/"
+  cp "$out/gse781/tree/HGU133A_GSE781/quantile/ccRCC_vs_normal" "$dir/across/tree/HGU133A_GSE781/standard/"
+  Rscript --vanilla "$here/join_mappings.R" "$dir/across/refseq_mapping.tsv" \
+    "$dir/counts/refseq_mapping.tsv" "$out/gse781/refseq_mapping.tsv"
+}
+
+# pog DIR N: the percentages of overlapping genes at N genes per direction (2L = 2N),
+# measure p: between the two sites, and RNAseq_siteA against HG-U133A.
+pog() {
+  local dir=$1 n=$2
+  "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" '$4 == "p" && $9 == n { printf "%.1f", $14 }'
+  printf '\t'
+  "$concord" -compare_platforms_with_refseq_mapping "$dir/across/refseq_mapping.tsv" "$dir/across/tree" "$n" 2>/dev/null |
+    awk -F"\t" -v n="$n" '$4 == "p" && $9 == n { printf "%.1f", $14 }'
+}
+
+if [[ ! -d $rna/counts ]]; then
+  rm -rf "$rna"
+  echo "make_rnaseq: simulated counts (20 million reads, 5 tumour and 5 normal samples per site) in $rna"
+  simulate_and_import "$rna"
+  across "$rna"
+fi
+[[ -n $concord ]] || { echo "make_rnaseq: concord not found (CONCORD=path): no agreement shown"; exit 0; }
+echo "make_rnaseq: POG (measure p) at 2L = 200 and 1000: sites A and B; RNA-seq site A against HG-U133A"
+printf '2L=200\t%s\n2L=1000\t%s\n' "$(pog "$rna" 100)" "$(pog "$rna" 500)"
+
+if [[ $grid == yes ]]; then
+  printf 'depth_millions\treplicates\tsites_POG_200\tarray_POG_200\tsites_POG_1000\tarray_POG_1000\n' >"$rna/grid.tsv"
+  for depth in 1 5 20; do
+    for replicates in 2 3 5 10; do
+      dir=$rna/grid/d${depth}_r${replicates}
+      rm -rf "$dir"
+      simulate_and_import "$dir" --depth "$depth" --replicates "$replicates" >/dev/null 2>&1
+      across "$dir"
+      printf '%s\t%s\t%s\t%s\n' "$depth" "$replicates" "$(pog "$dir" 100)" "$(pog "$dir" 500)" | tee -a "$rna/grid.tsv"
+    done
+  done
+  echo "make_rnaseq: wrote $rna/grid.tsv"
+fi
