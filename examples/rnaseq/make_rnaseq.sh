@@ -79,7 +79,7 @@ printf '2L=200\t%s\n2L=1000\t%s\n' "$(pog "$rna" 100)" "$(pog "$rna" 500)"
 
 if [[ $grid == yes ]]; then
   printf 'depth_millions\treplicates\tsites_POG_200\tarray_POG_200\tsites_POG_1000\tarray_POG_1000\n' >"$rna/grid.tsv"
-  for depth in 1 5 20; do
+  for depth in 0.5 5 30; do
     for replicates in 2 3 5 10; do
       dir=$rna/grid/d${depth}_r${replicates}
       rm -rf "$dir"

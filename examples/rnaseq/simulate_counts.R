@@ -19,9 +19,9 @@
 #     highest some 10,000), ranked like the array's signal in normal tissue with a
 #     correlation of 0.8; in tumour the same times 2^change, both scaled to a million;
 #   - each site its own gene-wise bias (log-normal, sd 0.3), as protocols differ;
-#   - negative binomial counts with dispersion 0.04 + 0.3 / sqrt(CPM + 1) (biological
-#     coefficients of variation from about 0.2 to 0.55, as in human tissue), scattered
-#     log-normally (sd 0.4) gene by gene;
+#   - negative binomial counts with dispersion 0.12 + 0.3 / sqrt(CPM + 1), scattered
+#     log-normally (sd 0.4) gene by gene: biological coefficients of variation of about
+#     0.35 for well-expressed genes to 0.65 for rare ones, as in human tissue;
 #   - library sizes of DEPTH million reads (default 20) times a log-normal factor (sd 0.25);
 #   - REPLICATES tumour and REPLICATES normal samples per site (default 5).
 
@@ -63,7 +63,7 @@ cpmNormal <- 2^(3.5 + 2.5 * z)
 cpmNormal <- cpmNormal / sum(cpmNormal) * 1e6
 cpmTumour <- cpmNormal * 2^change
 cpmTumour <- cpmTumour / sum(cpmTumour) * 1e6
-dispersion <- (0.04 + 0.3 / sqrt((cpmNormal + cpmTumour) / 2 + 1)) * exp(rnorm(G, 0, 0.4))
+dispersion <- (0.12 + 0.3 / sqrt((cpmNormal + cpmTumour) / 2 + 1)) * exp(rnorm(G, 0, 0.4))
 
 n <- opt$replicates
 sites <- c(A = "RNAseq_siteA", B = "RNAseq_siteB")
