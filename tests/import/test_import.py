@@ -12,9 +12,11 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -399,6 +401,34 @@ class GzippedInput(Workspace):
                     self.assertRegex(result.stderr.splitlines()[-1],
                                      r'^concord-import: "%s\.gz": truncated or damaged gzip data \(' % re.escape(name))
                     self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
+
+
+class Interrupted(Workspace):
+    """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
+
+    def test_sigint_and_sigterm_leave_nothing(self):
+        # A matrix large enough that the run is still going when the signal comes.
+        header = self.read("p1.tsv").split("\n")[0]
+        samples = len(header.split("\t")) - 1
+        rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
+                for i in range(60000)]
+        self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
+        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM)]:
+            with self.subTest(signal=sig.name):
+                run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
+                                        "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                while run.poll() is None and not any(n.startswith(".out.partial-") for n in os.listdir(self.dir)):
+                    time.sleep(0.01)
+                self.assertIsNone(run.poll(), "the run ended before it could be interrupted")
+                run.send_signal(sig)
+                _, err = run.communicate()
+                self.assertEqual(run.returncode, status, err)
+                # The guard removes the directory as the killed process's pipe closes.
+                deadline = time.time() + 10
+                while time.time() < deadline and os.listdir(self.dir) != sorted(os.listdir(FIXTURE)):
+                    time.sleep(0.05)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
 
 
 def r_with_limma():
