@@ -3,18 +3,7 @@
 
 # Lines end at "\n" alone; a "\r" before it is dropped, so CR-LF files read as well.
 readTextLines <- function(path) {
-  if (!file.exists(path)) fail(path, ": no such file")
-  if (dir.exists(path)) fail(path, ": is a directory")
-  con <- gzfile(path, "rb")  # reads plain files as they are
-  on.exit(close(con))
-  chunks <- list()
-  repeat {
-    chunk <- tryCatch(readBin(con, "raw", 1e7),
-                      error = function(e) fail(path, ": cannot be read (", conditionMessage(e), ")"))
-    if (!length(chunk)) break
-    chunks[[length(chunks) + 1]] <- chunk
-  }
-  bytes <- unlist(chunks, use.names = FALSE)
+  bytes <- unlist(readBytes(path), use.names = FALSE)
   if (!length(bytes)) fail(path, ": empty file")
   if (any(bytes == 0)) fail(path, ": a binary file (it holds NUL bytes)")
   lines <- sub("\r$", "", strsplit(rawToChar(bytes), "\n", fixed = TRUE)[[1]])

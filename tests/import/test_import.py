@@ -12,10 +12,13 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "fixture")
@@ -322,6 +325,110 @@ class BadInput(Workspace):
         self.assertEqual(result.returncode, 1)
         self.assertIn("out: exists already", result.stderr)
         self.assertEqual(os.listdir(self.path("out")), ["keep"])
+
+
+def gzip_bytes(data, flush_at=None):
+    """A gzip file of `data`; with flush_at, the deflate stream is flushed there and the
+    file cut right after, as if a transfer stopped: it inflates to data[:flush_at]."""
+    z = zlib.compressobj(9, zlib.DEFLATED, 31)
+    if flush_at is None:
+        return z.compress(data) + z.flush()
+    return z.compress(data[:flush_at]) + z.flush(zlib.Z_FULL_FLUSH)
+
+
+class GzippedInput(Workspace):
+    """Gzipped matrices, calls and annotation files are read whole or refused."""
+
+    ARGS = WELCH_ARGS + ["--calls", "calls.tsv.gz", "--annotation", "P1=p1_platform.tsv.gz",
+                         "--annotation", "P2=p2_platform.tsv"]
+
+    def gzip(self, name, flush_at=None, cut=0, members=1):
+        with open(self.path(name), "rb") as f:
+            data = f.read()
+        if members == 2:
+            half = len(data) // 2
+            packed = gzip_bytes(data[:half]) + gzip_bytes(data[half:])
+        else:
+            packed = gzip_bytes(data, flush_at)
+        with open(self.path(name + ".gz"), "wb") as f:
+            f.write(packed[:len(packed) - cut])
+
+    def run_gzipped(self):
+        return self.run_import(*self.ARGS, inputs=["p1.tsv.gz", "p2.tsv"])
+
+    def test_whole_files_give_the_golden_tree_also_in_two_members(self):
+        for members in (1, 2):
+            with self.subTest(members=members):
+                for name in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+                    self.gzip(name, members=members)
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                result = self.run_gzipped()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(files_under(self.path("out")),
+                                 files_under(os.path.join(GOLDEN, "welch_calls_annotation")))
+
+    def test_the_check_holds_for_any_length_whole_or_cut(self):
+        # Lengths about the CRC's word, chunk and 8 MiB read boundaries, as R sees them.
+        lengths = [0, 1, 2, 511, 512, 513, 70001, 2 ** 23 + 1001]
+        names = []
+        for n in lengths:
+            data = bytes((i * 7919 + i // 3) % 251 for i in range(n)) if n < 10 ** 5 else os.urandom(n)
+            packed = gzip_bytes(data)
+            for cut in (0, 18):
+                names.append("%d-%d.gz" % (n, cut))
+                with open(self.path(names[-1]), "wb") as f:
+                    f.write(packed[:len(packed) - cut])
+        modules = os.path.join(os.path.dirname(IMPORTER), "R")
+        script = ('for (m in list.files(%r, "[.]R$", full.names = TRUE)) sys.source(m, envir = globalenv())\n'
+                  'for (f in commandArgs(TRUE)) cat(f, tryCatch(sum(lengths(readBytes(f))), '
+                  'importFailure = function(e) "refused"), "\\n")') % modules
+        result = subprocess.run(["Rscript", "--vanilla", "-e", script, *names], cwd=self.dir,
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        expected = ["%d-0.gz %d" % (n, n) for n in lengths] + ["%d-18.gz refused" % n for n in lengths]
+        self.assertEqual(sorted(l.strip() for l in result.stdout.splitlines()), sorted(expected))
+
+    def test_a_cut_file_is_refused_and_leaves_nothing(self):
+        for name in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+            text = self.read(name).encode("latin-1")
+            row_end = text.index(b"\n", len(text) // 2) + 1
+            for cut, how in [({"flush_at": row_end}, "at a row end"), ({"cut": 18}, "18 bytes before the end")]:
+                with self.subTest(name=name, cut=how):
+                    for other in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+                        self.gzip(other, **(cut if other == name else {}))
+                    result = self.run_gzipped()
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertRegex(result.stderr.splitlines()[-1],
+                                     r'^concord-import: "%s\.gz": truncated or damaged gzip data \(' % re.escape(name))
+                    self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
+
+
+class Interrupted(Workspace):
+    """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
+
+    def test_sigint_and_sigterm_leave_nothing(self):
+        # A matrix large enough that the run is still going when the signal comes.
+        header = self.read("p1.tsv").split("\n")[0]
+        samples = len(header.split("\t")) - 1
+        rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
+                for i in range(60000)]
+        self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
+        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM)]:
+            with self.subTest(signal=sig.name):
+                run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
+                                        "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                while run.poll() is None and not any(n.startswith(".out.partial-") for n in os.listdir(self.dir)):
+                    time.sleep(0.01)
+                self.assertIsNone(run.poll(), "the run ended before it could be interrupted")
+                run.send_signal(sig)
+                _, err = run.communicate()
+                self.assertEqual(run.returncode, status, err)
+                # The guard removes the directory as the killed process's pipe closes.
+                deadline = time.time() + 10
+                while time.time() < deadline and os.listdir(self.dir) != sorted(os.listdir(FIXTURE)):
+                    time.sleep(0.05)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
 
 
 def r_with_limma():
