@@ -78,14 +78,17 @@ echo "make_rnaseq: POG (measure p) at 2L = 200 and 1000: sites A and B; RNA-seq 
 printf '2L=200\t%s\n2L=1000\t%s\n' "$(pog "$rna" 100)" "$(pog "$rna" 500)"
 
 if [[ $grid == yes ]]; then
-  printf 'depth_millions\treplicates\tsites_POG_200\tarray_POG_200\tsites_POG_1000\tarray_POG_1000\n' >"$rna/grid.tsv"
-  for depth in 0.5 5 30; do
+  printf 'depth_millions\treplicates\tgenes_tested\tsites_POG_200\tarray_POG_200\tsites_POG_1000\tarray_POG_1000\n' \
+    >"$rna/grid.tsv"
+  for depth in 0.05 0.5 5 30; do
     for replicates in 2 3 5 10; do
       dir=$rna/grid/d${depth}_r${replicates}
       rm -rf "$dir"
       simulate_and_import "$dir" --depth "$depth" --replicates "$replicates" >/dev/null 2>&1
       across "$dir"
-      printf '%s\t%s\t%s\t%s\n' "$depth" "$replicates" "$(pog "$dir" 100)" "$(pog "$dir" 500)" | tee -a "$rna/grid.tsv"
+      tested=$(($(wc -l <"$dir/counts/tree/RNAseq_siteA/tmm/ccRCC_vs_normal") - 1))
+      printf '%s\t%s\t%s\t%s\t%s\n' "$depth" "$replicates" "$tested" "$(pog "$dir" 100)" "$(pog "$dir" 500)" |
+        tee -a "$rna/grid.tsv"
     done
   done
   echo "make_rnaseq: wrote $rna/grid.tsv"

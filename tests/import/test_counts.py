@@ -19,6 +19,8 @@ import unittest
 
 import numpy
 
+import harness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REFERENCE = os.path.join(HERE, "counts_reference.R")
 IMPORTER = CONCORD = TABULATE = CHECK = None
@@ -246,20 +248,8 @@ class Counts(unittest.TestCase):
                 self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(("bad-out", ".bad-out"))], [])
 
 
-def r_with_packages():
-    check = "quit(status = !all(sapply(c('limma', 'edgeR', 'org.Hs.eg.db'), requireNamespace, quietly = TRUE)))"
-    try:
-        return subprocess.run(["Rscript", "--vanilla", "-e", check], capture_output=True).returncode == 0
-    except FileNotFoundError:
-        return False
-
-
 if __name__ == "__main__":
-    IMPORTER = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 4:
-        CONCORD, TABULATE, CHECK = map(os.path.abspath, sys.argv[2:5])
-    if not r_with_packages():
-        print("SKIPPED: R, limma, edgeR or org.Hs.eg.db is missing "
-              "(Debian: r-base-core r-bioc-limma r-bioc-edger r-bioc-org.hs.eg.db)")
-        sys.exit(77)
+    IMPORTER, CONCORD, TABULATE, CHECK = harness.tools(sys.argv)
+    harness.skip_unless_r_has(["limma", "edgeR", "org.Hs.eg.db"],
+                              "r-base-core r-bioc-limma r-bioc-edger r-bioc-org.hs.eg.db")
     unittest.main(argv=[sys.argv[0]], verbosity=2)

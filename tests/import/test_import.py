@@ -20,6 +20,8 @@ import time
 import unittest
 import zlib
 
+import harness
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "fixture")
 GOLDEN = os.path.join(HERE, "golden")
@@ -431,19 +433,7 @@ class Interrupted(Workspace):
                 self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
 
 
-def r_with_limma():
-    try:
-        return subprocess.run(["Rscript", "--vanilla", "-e", "quit(status = !requireNamespace('limma', quietly = TRUE))"],
-                              capture_output=True).returncode == 0
-    except FileNotFoundError:
-        return False
-
-
 if __name__ == "__main__":
-    IMPORTER = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 4:
-        CONCORD, TABULATE, CHECK = map(os.path.abspath, sys.argv[2:5])
-    if not r_with_limma():
-        print("SKIPPED: R or its limma package is missing (Debian: r-base-core r-bioc-limma)")
-        sys.exit(77)
+    IMPORTER, CONCORD, TABULATE, CHECK = harness.tools(sys.argv)
+    harness.skip_unless_r_has(["limma"], "r-base-core r-bioc-limma")
     unittest.main(argv=[sys.argv[0]], verbosity=2)
