@@ -61,7 +61,8 @@ run <- function(o, staging) {
           written <- written + 1
         }
       }
-      note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes), " probes")
+      note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes),
+           if (o$counts) " genes" else " probes")
     }
   }
   unused <- names(used)[!used]
