@@ -82,6 +82,7 @@ readSeriesMatrix <- function(lines, path) {
 
 readPlainMatrix <- function(lines, path) {
   tab <- parseTable(lines, path)
+  checkUnquotedMatrix(tab)
   if (ncol(tab$cells) < 2) fail(at(path, 1), "a matrix needs a probe id column and one column per sample")
   checkUniqueIds(colnames(tab$cells)[-1], list(path = path, lines = rep(1, ncol(tab$cells))), "sample")
   list(blocks = list(block(tab, 1, seq_len(ncol(tab$cells))[-1])), annotations = list())
@@ -96,6 +97,7 @@ readExpression <- function(path) {
 
 readCalls <- function(path) {
   tab <- parseTable(readTextLines(path), path)
+  checkUnquotedMatrix(tab)
   ids <- tab$cells[, 1]
   checkUniqueIds(ids, tab)
   calls <- toCalls(tab$cells[, -1, drop = FALSE], tab)

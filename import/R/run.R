@@ -65,6 +65,10 @@ run <- function(o, staging) {
     fail(at(o$comparisons, c$line), quoted(c$name), ": no experiment has samples of both groups")
   }
   withRefSeq <- Filter(function(pd) !is.null(pd$annotation$columns$refSeq), data)
+  for (pd in Filter(function(pd) !is.null(pd$annotation) && is.null(pd$annotation$columns$refSeq), data)) {
+    note("warning: platform ", pd$name, ": its annotation table in ", pd$annotation$path, " has no RefSeq column (",
+         paste(annotationColumns$refSeq, collapse = ", "), "), so the platform is left out of refseq_mapping.tsv")
+  }
   if (length(withRefSeq)) {
     n <- writeMapping(file.path(staging, "refseq_mapping.tsv"), withRefSeq)
     note("refseq_mapping.tsv: ", n, " reference sequences on ", length(withRefSeq), " platform(s)")

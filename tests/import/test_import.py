@@ -318,6 +318,56 @@ class BadInput(Workspace):
                 left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
                 self.assertEqual(left, [])
 
+    def test_export_slips_are_named(self):
+        sheet, comparisons, p1 = self.read("sheet.tsv"), self.read("comparisons.tsv"), self.read("p1.tsv")
+        lines = p1.split("\n")
+        quote_all = lambda line: "\t".join('"%s"' % c for c in line.split("\t")) if line else line
+        quote_values = lambda line: "\t".join([c if i == 0 else '"%s"' % c for i, c in enumerate(line.split("\t"))])
+        cases = [
+            # (what, files to write, the last line on stderr)
+            ("header without the row names' column", {"p1.tsv": "\n".join([lines[0].split("\t", 1)[1]] + lines[1:])},
+             r'^p1\.tsv:1: the header line has one cell fewer than every row \(9 and 10\): the first column, '
+             r'the row names, has no name'),
+            ("quoted header and ids", {"p1.tsv": "\n".join(map(quote_all, lines))},
+             r'^p1\.tsv:1: cells are in double quotes \(""probe""\), as R\'s write\.table'),
+            ("quoted values", {"p1.tsv": "\n".join([lines[0]] + [quote_values(l) for l in lines[1:] if l]) + "\n"},
+             r'^p1\.tsv:2: ""9\.1"" in column "s1" is not a number: the cells are in double quotes'),
+            ("UTF-16 sheet", {"sheet.tsv": "\ufeff" + sheet, "encoding": "utf-16-le"},
+             r'^sheet\.tsv: UTF-16 text'),
+        ]
+        for what, files, message in cases:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                encoding = files.pop("encoding", "latin-1")
+                for name, text in files.items():
+                    with open(self.path(name), "w", newline="", encoding=encoding) as f:
+                        f.write(text)
+                result = self.run_import()
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertRegex(result.stderr.splitlines()[-1][len("concord-import: "):], message)
+        # A UTF-8 byte-order mark is named and passed over: the tree is as without it.
+        self.tearDown()
+        self.setUp()
+        with open(self.path("comparisons.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(comparisons)
+        with open(self.path("sheet.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(sheet)
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name in ("comparisons.tsv", "sheet.tsv"):
+            self.assertIn("concord-import: %s: begins with a UTF-8 byte-order mark" % name, result.stderr)
+        self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, "limma")))
+
+    def test_an_annotation_without_refseq_is_named_as_left_out_of_the_mapping(self):
+        table = self.read("p2_platform.tsv").split("\n")
+        self.write("p2_platform.tsv", "\n".join("\t".join(l.split("\t")[:-1]) for l in table))
+        result = self.run_import(*WELCH_ARGS, *ANNOTATION_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stderr, r"concord-import: warning: platform P2: its annotation table in "
+                                        r"p2_platform\.tsv has no RefSeq column .*left out of refseq_mapping\.tsv\n")
+        self.assertEqual(read_table(self.path("out/refseq_mapping.tsv"))[0], ["RefSeq", "P1"])
+
     def test_an_existing_output_is_left_alone(self):
         os.mkdir(self.path("out"))
         self.write("out/keep", "mine\n")
