@@ -10,7 +10,7 @@ parseArgs <- function(args) {
             comparisons = NULL, out = NULL, inputs = character())
   i <- 1
   value <- function() {
-    if (i + 1 > length(args)) fail(args[i], " needs a value\n", usage)
+    if (i + 1 > length(args)) fail(quoted(args[i]), " needs a value\n", usage)
     args[i + 1]
   }
   while (i <= length(args)) {
@@ -27,15 +27,15 @@ parseArgs <- function(args) {
     else if (a == "--sheet") o$sheet <- value()
     else if (a == "--comparisons") o$comparisons <- value()
     else if (a %in% c("-o", "--out")) o$out <- value()
-    else if (startsWith(a, "-")) fail("unknown option ", a, "\n", usage)
+    else if (startsWith(a, "-")) fail("unknown option ", quoted(a), "\n", usage)
     else {
       o$inputs <- c(o$inputs, a)
       i <- i - 1
     }
     i <- i + 2
   }
-  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", o$statistic)
-  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", o$log2)
+  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", quoted(o$statistic))
+  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", quoted(o$log2))
   bad <- setdiff(o$norm, normMethods)
   if (length(bad) || !length(o$norm) || anyDuplicated(o$norm)) {
     fail("--norm takes distinct names among ", paste(normMethods, collapse = ", "))

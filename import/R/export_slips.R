@@ -6,10 +6,10 @@
 # of its first cell; UTF-16 text is refused by name.
 withoutByteOrderMark <- function(bytes, path) {
   if (length(bytes) >= 2 && (all(bytes[1:2] == as.raw(c(0xff, 0xfe))) || all(bytes[1:2] == as.raw(c(0xfe, 0xff))))) {
-    fail(path, ": UTF-16 text (it begins with a UTF-16 byte-order mark); save it as UTF-8 or plain text")
+    fail(quoted(path), ": UTF-16 text (it begins with a UTF-16 byte-order mark); save it as UTF-8 or plain text")
   }
   if (length(bytes) >= 3 && all(bytes[1:3] == as.raw(c(0xef, 0xbb, 0xbf)))) {
-    note(path, ": begins with a UTF-8 byte-order mark (as some editors save text); read without it")
+    note(quoted(path), ": begins with a UTF-8 byte-order mark (as some editors save text); read without it")
     return(bytes[-(1:3)])
   }
   bytes

@@ -4,11 +4,11 @@
 # Lines end at "\n" alone; a "\r" before it is dropped, so CR-LF files read as well.
 readTextLines <- function(path) {
   bytes <- withoutByteOrderMark(unlist(readBytes(path), use.names = FALSE), path)
-  if (!length(bytes)) fail(path, ": empty file")
-  if (any(bytes == 0)) fail(path, ": a binary file (it holds NUL bytes)")
+  if (!length(bytes)) fail(quoted(path), ": empty file")
+  if (any(bytes == 0)) fail(quoted(path), ": a binary file (it holds NUL bytes)")
   lines <- sub("\r$", "", strsplit(rawToChar(bytes), "\n", fixed = TRUE)[[1]])
   last <- max(c(0, which(lines != "")))  # blank lines at the end are no rows
-  if (!last) fail(path, ": no text in the file")
+  if (!last) fail(quoted(path), ": no text in the file")
   lines[seq_len(last)]
 }
 
