@@ -15,7 +15,7 @@ parseArgs <- function(args) {
   arrayOnly <- character()  # options that count matrices do not take, as given
   i <- 1
   value <- function() {
-    if (i + 1 > length(args)) fail(args[i], " needs a value\n", usage)
+    if (i + 1 > length(args)) fail(quoted(args[i]), " needs a value\n", usage)
     args[i + 1]
   }
   while (i <= length(args)) {
@@ -38,17 +38,17 @@ parseArgs <- function(args) {
     else if (a == "--sheet") o$sheet <- value()
     else if (a == "--comparisons") o$comparisons <- value()
     else if (a %in% c("-o", "--out")) o$out <- value()
-    else if (startsWith(a, "-")) fail("unknown option ", a, "\n", usage)
+    else if (startsWith(a, "-")) fail("unknown option ", quoted(a), "\n", usage)
     else {
       o$inputs <- c(o$inputs, a)
       i <- i - 1
     }
     i <- i + 2
   }
-  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", o$statistic)
-  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", o$log2)
+  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", quoted(o$statistic))
+  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", quoted(o$log2))
   if (!is.null(o$geneIds) && !o$geneIds %in% geneIdKinds) {
-    fail("--gene-ids must be ", paste(geneIdKinds, collapse = ", "), ", not ", o$geneIds)
+    fail("--gene-ids must be ", paste(geneIdKinds, collapse = ", "), ", not ", quoted(o$geneIds))
   }
   if (o$counts && length(arrayOnly)) fail(arrayOnly[1], " is for arrays; counts are tested by voom and limma")
   methods <- if (o$counts) names(countNormMethods) else normMethods

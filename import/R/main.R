@@ -6,18 +6,18 @@ main <- function(args) {
   status <- tryCatch({
     o <- parseArgs(args)
     out <- sub("/+$", "", o$out)
-    if (file.exists(out)) fail(out, ": exists already; remove it or name another output")
+    if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output")
     parent <- dirname(out)
-    if (!dir.exists(parent)) fail(parent, ": no such directory")
+    if (!dir.exists(parent)) fail(quoted(parent), ": no such directory")
     staging <- stagingDir(out)
     n <- run(o, staging)
-    if (!file.rename(staging, out)) fail(out, ": cannot rename ", staging, " to it")
+    if (!file.rename(staging, out)) fail(quoted(out), ": cannot rename ", quoted(staging), " to it")
     staging <- NULL
-    note("wrote ", n, " test result files into ", out)
+    note("wrote ", n, " test result files into ", quoted(out))
     0
   }, error = function(e) {
     msg <- conditionMessage(e)
-    if (!inherits(e, "importFailure")) msg <- paste("unexpected failure:", msg)
+    if (!inherits(e, "importFailure")) msg <- paste("unexpected failure:", quoted(msg))
     cat("concord-import: ", msg, "\n", sep = "", file = stderr())
     1
   }, interrupt = function(e) {

@@ -9,7 +9,7 @@ locateSamples <- function(blocks) {
   for (b in seq_along(blocks)) {
     for (s in colnames(blocks[[b]]$values)) {
       if (!is.null(where[[s]])) {
-        fail(blocks[[b]]$path, ": sample ", quoted(s), " is also in ", blocks[[where[[s]]]]$path)
+        fail(quoted(blocks[[b]]$path), ": sample ", quoted(s), " is also in ", quoted(blocks[[where[[s]]]]$path))
       }
       where[[s]] <- b
     }
@@ -24,8 +24,8 @@ geoPlatform <- function(platform, sheet, blocks, where) {
   known <- unique(gpl[!is.na(gpl)])
   if (length(known) > 1) {
     r <- rows[match(known[2], gpl)]
-    fail(at(sheet$path, sheet$lines[r]), "sample ", quoted(sheet$sample[r]), " is on ", known[2],
-         " while other samples of platform ", platform, " are on ", known[1])
+    fail(at(sheet$path, sheet$lines[r]), "sample ", quoted(sheet$sample[r]), " is on ", quoted(known[2]),
+         " while other samples of platform ", platform, " are on ", quoted(known[1]))
   }
   if (length(known)) known else NA_character_
 }

@@ -33,6 +33,6 @@ readAnnotation <- function(path) {
     return(annotationTable(softTable(lines, path, begin, "!platform_table_end", strict = FALSE)))
   }
   skip <- which(!startsWith(lines, "#"))[1]  # the comment lines of GEO's full tables
-  if (is.na(skip)) fail(path, ": no table in the file")
+  if (is.na(skip)) fail(quoted(path), ": no table in the file")
   annotationTable(parseTable(lines[skip:length(lines)], path, skip, strict = FALSE))
 }

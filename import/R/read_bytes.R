@@ -6,8 +6,8 @@
 
 # The bytes of a file as a list of raw pieces, in order.
 readBytes <- function(path) {
-  if (!file.exists(path)) fail(path, ": no such file")
-  if (dir.exists(path)) fail(path, ": is a directory")
+  if (!file.exists(path)) fail(quoted(path), ": no such file")
+  if (dir.exists(path)) fail(quoted(path), ": is a directory")
   con <- file(path, "rb")
   head <- tryCatch(readBin(con, "raw", 2), finally = close(con))
   gzipped <- length(head) == 2 && head[1] == as.raw(0x1f) && head[2] == as.raw(0x8b)
@@ -18,7 +18,7 @@ readBytes <- function(path) {
   repeat {
     piece <- withCallingHandlers(
       tryCatch(readBin(con, "raw", 2^23), error = function(e) {
-        if (!gzipped) fail(path, ": cannot be read (", conditionMessage(e), ")")
+        if (!gzipped) fail(quoted(path), ": cannot be read (", conditionMessage(e), ")")
         warned <<- TRUE
         raw()
       }),

@@ -18,8 +18,9 @@ toCounts <- function(cells, tab) {
 readCounts <- function(path) {
   lines <- readTextLines(path)
   header <- which(!startsWith(lines, "#"))[1]
-  if (is.na(header)) fail(path, ": no table in the file")
+  if (is.na(header)) fail(quoted(path), ": no table in the file")
   tab <- parseTable(lines[header:length(lines)], path, header)
+  checkUnquotedMatrix(tab)
   names <- colnames(tab$cells)
   featureCounts <- length(names) > 6 && identical(names[2:6], featureCountsColumns)
   first <- if (featureCounts) 7 else 2

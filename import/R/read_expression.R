@@ -49,21 +49,21 @@ readSoft <- function(lines, path) {
       annotations[[acc[e]]] <- annotationTable(tab)
     } else {
       begin <- match("!sample_table_begin", body)
-      if (is.na(begin)) fail(at(path, from), "sample ", acc[e], " has no data table")
+      if (is.na(begin)) fail(at(path, from), "sample ", quoted(acc[e]), " has no data table")
       gplLine <- grep("^!Sample_platform_id", body, useBytes = TRUE)
       gpl <- if (length(gplLine)) trimws(attrValue(body[gplLine[1]])) else NA_character_
       tab <- softTable(lines, path, from + begin - 1, "!sample_table_end")
       idCol <- findColumn(colnames(tab$cells), "ID_REF")
       valueCol <- findColumn(colnames(tab$cells), "VALUE")
       if (is.na(idCol) || is.na(valueCol)) {
-        fail(at(path, tab$lines[1] - 1), "sample ", acc[e], "'s table has no ID_REF or no VALUE column")
+        fail(at(path, tab$lines[1] - 1), "sample ", quoted(acc[e]), "'s table has no ID_REF or no VALUE column")
       }
       callCol <- findColumn(colnames(tab$cells), c("ABS_CALL", "DETECTION_CALL", "DETECTION CALL"))
       colnames(tab$cells)[c(valueCol, if (!is.na(callCol)) callCol)] <- acc[e]
       blocks[[acc[e]]] <- block(tab, idCol, valueCol, gpl, if (!is.na(callCol)) callCol)
     }
   }
-  if (!length(blocks)) fail(path, ": the SOFT file holds no sample table")
+  if (!length(blocks)) fail(quoted(path), ": the SOFT file holds no sample table")
   list(blocks = blocks, annotations = annotations)
 }
 
@@ -83,6 +83,7 @@ readSeriesMatrix <- function(lines, path) {
 
 readPlainMatrix <- function(lines, path) {
   tab <- parseTable(lines, path)
+  checkUnquotedMatrix(tab)
   if (ncol(tab$cells) < 2) fail(at(path, 1), "a matrix needs a probe id column and one column per sample")
   checkUniqueIds(colnames(tab$cells)[-1], list(path = path, lines = rep(1, ncol(tab$cells))), "sample")
   list(blocks = list(block(tab, 1, seq_len(ncol(tab$cells))[-1])), annotations = list())
@@ -97,6 +98,7 @@ readExpression <- function(path) {
 
 readCalls <- function(path) {
   tab <- parseTable(readTextLines(path), path)
+  checkUnquotedMatrix(tab)
   ids <- tab$cells[, 1]
   checkUniqueIds(ids, tab)
   calls <- toCalls(tab$cells[, -1, drop = FALSE], tab)

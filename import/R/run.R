@@ -8,10 +8,10 @@ annotationsByPlatform <- function(values, platforms) {
     platform <- if (named) sub("=.*", "", value) else NA
     path <- if (named) sub("^[^=]*=", "", value) else value
     if (!named && length(platforms) > 1) {
-      fail("--annotation ", value, ": several platforms are imported (", paste(platforms, collapse = ", "),
+      fail("--annotation ", quoted(value), ": several platforms are imported (", paste(platforms, collapse = ", "),
            "); give PLATFORM=FILE")
     }
-    if (named && !platform %in% platforms) fail("--annotation ", value, ": no experiment is on platform ", platform)
+    if (named && !platform %in% platforms) fail("--annotation ", quoted(value), ": no experiment is on platform ", quoted(platform))
     out[[if (named) platform else platforms[1]]] <- readAnnotation(path)
   }
   out
@@ -71,6 +71,10 @@ run <- function(o, staging) {
     fail(at(o$comparisons, c$line), quoted(c$name), ": no experiment has samples of both groups")
   }
   withRefSeq <- Filter(function(pd) !is.null(pd$annotation$columns$refSeq), data)
+  for (pd in Filter(function(pd) !is.null(pd$annotation) && is.null(pd$annotation$columns$refSeq), data)) {
+    note("warning: platform ", pd$name, ": its annotation table in ", quoted(pd$annotation$path), " has no RefSeq column (",
+         paste(annotationColumns$refSeq, collapse = ", "), "), so the platform is left out of refseq_mapping.tsv")
+  }
   if (length(withRefSeq)) {
     n <- writeMapping(file.path(staging, "refseq_mapping.tsv"), withRefSeq)
     note("refseq_mapping.tsv: ", n, " reference sequences on ", length(withRefSeq), " platform(s)")

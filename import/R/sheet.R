@@ -13,7 +13,7 @@ readSheet <- function(path, known) {
   tab <- parseTable(readTextLines(path), path)
   m <- tab$cells
   if (ncol(m) < 3) fail(at(path, 1), "the sheet needs a sample column, an experiment column and a grouping column")
-  if (!nrow(m)) fail(path, ": the sheet names no sample")
+  if (!nrow(m)) fail(quoted(path), ": the sheet names no sample")
   checkUniqueIds(m[, 1], tab, "sample")
   groupings <- colnames(m)[-(1:2)]
   for (g in groupings) checkName(g, "a grouping name", at(path, 1))
@@ -67,7 +67,7 @@ readComparisons <- function(path, sheet) {
     if (name %in% names(out)) fail(where, quoted(name), " is listed twice")
     out[[name]] <- list(name = name, grouping = grouping, first = parts[1], second = parts[2], line = k)
   }
-  if (!length(out)) fail(path, ": no comparison listed")
+  if (!length(out)) fail(quoted(path), ": no comparison listed")
   out
 }
 

@@ -9,7 +9,7 @@
 stagingDir <- function(out) {
   parent <- dirname(out)
   staging <- file.path(parent, sprintf(".%s.partial-%d", basename(out), Sys.getpid()))
-  if (!dir.create(staging)) fail(staging, ": cannot be created")
+  if (!dir.create(staging)) fail(quoted(staging), ": cannot be created")
   guard <- sprintf("trap '' INT TERM HUP QUIT; cat >/dev/null; rm -rf -- %s", shQuote(staging))
   stagingGuard <<- pipe(sprintf("exec sh -c %s >/dev/null 2>&1", shQuote(guard)), "w")
   staging

@@ -3,12 +3,12 @@
 
 # Lines end at "\n" alone; a "\r" before it is dropped, so CR-LF files read as well.
 readTextLines <- function(path) {
-  bytes <- unlist(readBytes(path), use.names = FALSE)
-  if (!length(bytes)) fail(path, ": empty file")
-  if (any(bytes == 0)) fail(path, ": a binary file (it holds NUL bytes)")
+  bytes <- withoutByteOrderMark(unlist(readBytes(path), use.names = FALSE), path)
+  if (!length(bytes)) fail(quoted(path), ": empty file")
+  if (any(bytes == 0)) fail(quoted(path), ": a binary file (it holds NUL bytes)")
   lines <- sub("\r$", "", strsplit(rawToChar(bytes), "\n", fixed = TRUE)[[1]])
   last <- max(c(0, which(lines != "")))  # blank lines at the end are no rows
-  if (!last) fail(path, ": no text in the file")
+  if (!last) fail(quoted(path), ": no text in the file")
   lines[seq_len(last)]
 }
 
@@ -24,6 +24,7 @@ parseTable <- function(lines, path, first = 1, strict = TRUE, unquote = FALSE) {
   header <- cells[[1]]
   rows <- cells[-1]
   widths <- lengths(rows)
+  if (strict) checkRowNamesHeader(widths, header, path, first)
   wrong <- which(if (strict) widths != length(header) else widths > length(header))
   if (length(wrong)) {
     k <- wrong[1]
@@ -51,8 +52,9 @@ missingText <- c("", "NA", "na", "N/A", "null", "NULL", "NaN", "nan")
 failAtCell <- function(bad, cells, tab, problem) {
   pos <- which(bad, arr.ind = TRUE)
   k <- pos[order(pos[, 1], pos[, 2])[1], ]
-  fail(at(tab$path, tab$lines[k[1]]), quoted(cells[k[1], k[2]]), " in column ",
-       quoted(colnames(cells)[k[2]]), " is ", problem)
+  cell <- cells[k[1], k[2]]
+  fail(at(tab$path, tab$lines[k[1]]), quoted(cell), " in column ", quoted(colnames(cells)[k[2]]), " is ", problem,
+       if (isQuoted(cell)) paste0(": the ", quotedCellsCause(cell)))
 }
 
 # Numbers of an expression table; any other text is an error.

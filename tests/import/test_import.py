@@ -272,36 +272,36 @@ class BadInput(Workspace):
         sheet, p1, calls = self.read("sheet.tsv"), self.read("p1.tsv"), self.read("calls.tsv")
         cases = [
             # (what, files to write or remove, extra arguments, inputs, expected message)
-            ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r"^nope\.tsv: no such file$"),
-            ("missing sheet", {"sheet.tsv": None}, [], None, r"^sheet\.tsv: no such file$"),
+            ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r'^"nope\.tsv": no such file$'),
+            ("missing sheet", {"sheet.tsv": None}, [], None, r'^"sheet\.tsv": no such file$'),
             ("unknown sample", {"sheet.tsv": sheet.replace("s12\t", "s99\t")}, [], None,
-             r'^sheet\.tsv:13: sample "s99" is in no expression file$'),
+             r'^"sheet\.tsv":13: sample "s99" is in no expression file$'),
             # P2_siteA is written last: files of the other experiments exist by then.
             ("group with one sample", {"sheet.tsv": sheet.replace("s11\tP2_siteA\tT", "s11\tP2_siteA\tX")}, [], None,
-             r'^sheet\.tsv:11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
+             r'^"sheet\.tsv":11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
             ("duplicate probe id", {"p1.tsv": p1 + "a2\t1\t1\t1\t1\t1\t1\t1\t1\t1\n"}, [], None,
-             r'^p1\.tsv:8: probe id "a2" repeats line 4$'),
+             r'^"p1\.tsv":8: probe id "a2" repeats line 4$'),
             # The first fault by line, not by column.
             ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4").replace("a6\t10.2", "a6\tx")}, [], None,
-             r'^p1\.tsv:3: "7,4" in column "s2" is not a number$'),
+             r'^"p1\.tsv":3: "7,4" in column "s2" is not a number$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
-             r"^p1\.tsv:3: 9 cells where the header line has 10$"),
+             r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
             ("bad detection call", {"calls.tsv": calls.replace("M", "X", 1)},
-             ["--calls", "calls.tsv"], None, r'^calls\.tsv:3: "X" in column "s7" is not a detection call'),
+             ["--calls", "calls.tsv"], None, r'^"calls\.tsv":3: "X" in column "s7" is not a detection call'),
             ("experiment without platform", {"sheet.tsv": sheet.replace("P1_siteB", "P1-siteB")}, [], None,
-             r'^sheet\.tsv:7: experiment "P1-siteB" does not start with its platform'),
+             r'^"sheet\.tsv":7: experiment "P1-siteB" does not start with its platform'),
             ("group name with a slash", {"sheet.tsv": sheet.replace("\tF\n", "\tF/x\n", 1)}, [], None,
-             r'^sheet\.tsv:2: "F/x" cannot be a group name'),
+             r'^"sheet\.tsv":2: "F/x" cannot be a group name'),
             ("group name that would split wrongly", {"sheet.tsv": sheet.replace("s5\tP1_siteA\tB", "s5\tP1_siteA\tB_vs")},
-             [], None, r'^sheet\.tsv:6: group "B_vs" contains "_vs_" or ends in "_vs"$'),
+             [], None, r'^"sheet\.tsv":6: group "B_vs" contains "_vs_" or ends in "_vs"$'),
             ("comparison not a pair", {"comparisons.tsv": "T_vs_B_vs_C\n"}, [], None,
-             r'^comparisons\.tsv:1: "T_vs_B_vs_C" is not "first_vs_second"'),
+             r'^"comparisons\.tsv":1: "T_vs_B_vs_C" is not "first_vs_second"'),
             ("unknown grouping", {"comparisons.tsv": "T_vs_B\nage\tF_vs_M\n"}, [], None,
-             r'^comparisons\.tsv:2: the sheet has no grouping "age"$'),
+             r'^"comparisons\.tsv":2: the sheet has no grouping "age"$'),
             ("sample in two files", {"p3.tsv": "probe\ts1\na3\t1\n"}, [], ["p1.tsv", "p2.tsv", "p3.tsv"],
-             r'^p3\.tsv: sample "s1" is also in p1\.tsv$'),
+             r'^"p3\.tsv": sample "s1" is also in "p1\.tsv"$'),
             ("unclosed SOFT table", {"bad.soft": "^SAMPLE = s1\n!sample_table_begin\nID_REF\tVALUE\na3\t1\n"}, [],
-             ["bad.soft"], r"^bad\.soft:2: no !sample_table_end closes this table$"),
+             ["bad.soft"], r'^"bad\.soft":2: no !sample_table_end closes this table$'),
         ]
         for what, files, args, inputs, message in cases:
             with self.subTest(what):
@@ -320,12 +320,91 @@ class BadInput(Workspace):
                 left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
                 self.assertEqual(left, [])
 
+    def test_export_slips_are_named(self):
+        sheet, comparisons, p1 = self.read("sheet.tsv"), self.read("comparisons.tsv"), self.read("p1.tsv")
+        lines = p1.split("\n")
+        quote_all = lambda line: "\t".join('"%s"' % c for c in line.split("\t")) if line else line
+        quote_values = lambda line: "\t".join([c if i == 0 else '"%s"' % c for i, c in enumerate(line.split("\t"))])
+        cases = [
+            # (what, files to write, the last line on stderr)
+            ("header without the row names' column", {"p1.tsv": "\n".join([lines[0].split("\t", 1)[1]] + lines[1:])},
+             r'^"p1\.tsv":1: the header line has one cell fewer than every row \(9 and 10\): the first column, '
+             r'the row names, has no name'),
+            ("quoted header and ids", {"p1.tsv": "\n".join(map(quote_all, lines))},
+             r'^"p1\.tsv":1: cells are in double quotes \("\\"probe\\""\), as R\'s write\.table'),
+            ("quoted values", {"p1.tsv": "\n".join([lines[0]] + [quote_values(l) for l in lines[1:] if l]) + "\n"},
+             r'^"p1\.tsv":2: "\\"9\.1\\"" in column "s1" is not a number: the cells are in double quotes'),
+            ("UTF-16 sheet", {"sheet.tsv": "\ufeff" + sheet, "encoding": "utf-16-le"},
+             r'^"sheet\.tsv": UTF-16 text'),
+        ]
+        for what, files, message in cases:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                encoding = files.pop("encoding", "latin-1")
+                for name, text in files.items():
+                    with open(self.path(name), "w", newline="", encoding=encoding) as f:
+                        f.write(text)
+                result = self.run_import()
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertRegex(result.stderr.splitlines()[-1][len("concord-import: "):], message)
+        # A UTF-8 byte-order mark is named and passed over: the tree is as without it.
+        self.tearDown()
+        self.setUp()
+        with open(self.path("comparisons.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(comparisons)
+        with open(self.path("sheet.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(sheet)
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name in ("comparisons.tsv", "sheet.tsv"):
+            self.assertIn('concord-import: "%s": begins with a UTF-8 byte-order mark' % name, result.stderr)
+        self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, "limma")))
+
+    def test_an_annotation_without_refseq_is_named_as_left_out_of_the_mapping(self):
+        table = self.read("p2_platform.tsv").split("\n")
+        self.write("p2_platform.tsv", "\n".join("\t".join(l.split("\t")[:-1]) for l in table))
+        result = self.run_import(*WELCH_ARGS, *ANNOTATION_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stderr, r"concord-import: warning: platform P2: its annotation table in "
+                                        r'"p2_platform\.tsv" has no RefSeq column .*left out of refseq_mapping\.tsv\n')
+        self.assertEqual(read_table(self.path("out/refseq_mapping.tsv"))[0], ["RefSeq", "P1"])
+
+    def test_paths_in_messages_are_quoted_and_stay_one_line(self):
+        p1 = self.read("p1.tsv")
+        cases = [
+            # (file name as bytes, its quoted form, the file's text or None for a missing file)
+            (b"new\nline.tsv", r'"new\nline.tsv"', None),
+            (b"tab\tand \x1b.tsv", r'"tab\tand \ESC.tsv"', None),
+            (b'q"uote\\.tsv', r'"q\"uote\\.tsv"', None),
+            (b"caf\xe91\x0eH\x7f.tsv", r'"caf\233\&1\SO\&H\DEL.tsv"', None),
+            (b"new\nline.tsv", r'"new\nline.tsv"', p1.replace("7.4", "x")),
+        ]
+        for name, form, text in cases:
+            with self.subTest(name=name, exists=text is not None):
+                path = os.path.join(os.fsencode(self.dir), name)
+                if text is not None:
+                    with open(path, "wb") as f:
+                        f.write(text.encode("latin-1"))
+                result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv",
+                                         "-o", "out", name, b"p2.tsv"], cwd=self.dir, capture_output=True)
+                self.assertEqual(result.returncode, 1)
+                expected = form + (': no such file' if text is None else ':3: "x" in column "s2" is not a number')
+                self.assertEqual(result.stderr.decode("latin-1").split("\n")[-2], "concord-import: " + expected)
+                if text is not None:
+                    os.remove(path)
+        out = b"out\nput"
+        os.mkdir(os.path.join(os.fsencode(self.dir), out))
+        result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv", "-o", out,
+                                 "p1.tsv"], cwd=self.dir, capture_output=True, text=True)
+        self.assertEqual(result.stderr, 'concord-import: "out\\nput": exists already; remove it or name another output\n')
+
     def test_an_existing_output_is_left_alone(self):
         os.mkdir(self.path("out"))
         self.write("out/keep", "mine\n")
         result = self.run_import()
         self.assertEqual(result.returncode, 1)
-        self.assertIn("out: exists already", result.stderr)
+        self.assertIn('"out": exists already', result.stderr)
         self.assertEqual(os.listdir(self.path("out")), ["keep"])
 
 
