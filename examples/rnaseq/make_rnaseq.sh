@@ -61,10 +61,10 @@ across() {
 # measure p: between the two sites, and RNAseq_siteA against HG-U133A.
 pog() {
   local dir=$1 n=$2
-  "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" '$4 == "p" && $9 == n { printf "%.1f", $14 }'
+  "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" '$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
   printf '\t'
   "$concord" -compare_platforms_with_refseq_mapping "$dir/across/refseq_mapping.tsv" "$dir/across/tree" "$n" 2>/dev/null |
-    awk -F"\t" -v n="$n" '$4 == "p" && $9 == n { printf "%.1f", $14 }'
+    awk -F"\t" -v n="$n" '$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
 }
 
 if [[ ! -d $rna/counts ]]; then
