@@ -31,13 +31,16 @@ run <- function(o, staging) {
   kind <- arrayStatistics
   written <- 0
   used <- setNames(rep(FALSE, length(comparisons)), names(comparisons))
-  data <- list()
-  for (platform in platforms) {
+  # One matrix per platform; the files' blocks are then let go.
+  data <- setNames(lapply(platforms, function(platform) {
     annotation <- given[[platform]]
     gpl <- geoPlatform(platform, sheet, blocks, where)
     if (is.null(annotation) && !is.na(gpl)) annotation <- geo[[gpl]]
-    pd <- kind$prepare(platformData(platform, sheet, blocks, where, annotation, extraCalls), o)
-    data[[platform]] <- pd
+    kind$prepare(platformData(platform, sheet, blocks, where, annotation, extraCalls), o)
+  }), platforms)
+  rm(inputs, blocks, extraCalls)
+  for (platform in platforms) {
+    pd <- data[[platform]]
     ids <- identifierCells(pd)
     for (exp in unique(sheet$exp[sheet$platform == platform])) {
       rows <- which(sheet$exp == exp)
@@ -55,9 +58,12 @@ run <- function(o, staging) {
           writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
           written <- written + 1
         }
+        # A full collection now and then lets the texts of the files written go back.
+        invisible(gc(verbose = FALSE))
       }
       note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes), " probes")
     }
+    data[[platform]][c("values", "calls")] <- list(NULL)
   }
   unused <- names(used)[!used]
   if (length(unused)) {
