@@ -30,12 +30,13 @@ isQuoted <- function(x) grepl('^".*"$', x, useBytes = TRUE)
 # Fails when a matrix's header or first id is in double quotes, which would become part of
 # the sample names and probe ids.
 checkUnquotedMatrix <- function(tab) {
-  header <- colnames(tab$cells)
-  ids <- tab$cells[, 1]
+  checkUnquotedCells(colnames(tab$cells), tab$cells[, 1], tab$path, tab$lines[1] - 1, tab$lines[1])
+}
+checkUnquotedCells <- function(header, ids, path, headerLine, firstLine) {
   if (any(isQuoted(header)) || (length(ids) && isQuoted(ids[1]))) {
-    line <- if (any(isQuoted(header))) tab$lines[1] - 1 else tab$lines[1]
+    line <- if (any(isQuoted(header))) headerLine else firstLine
     cell <- c(header[isQuoted(header)], ids[1])[1]
-    fail(at(tab$path, line), quotedCellsCause(cell))
+    fail(at(path, line), quotedCellsCause(cell))
   }
 }
 

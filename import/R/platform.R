@@ -39,17 +39,21 @@ platformData <- function(platform, sheet, blocks, where, annotation, extraCalls)
   universe <- unique(c(annotation$ids, seen))
   probes <- universe[sort(match(seen, universe))]
   values <- matrix(NA_real_, length(probes), length(samples), dimnames = list(probes, samples))
-  calls <- matrix(NA_character_, length(probes), length(samples), dimnames = list(probes, samples))
-  for (s in samples) {
-    b <- blocks[[where[[s]]]]
-    values[rownames(b$values), s] <- b$values[, s]
-    if (!is.null(b$calls)) calls[rownames(b$calls), s] <- b$calls[, s]
-    for (c in extraCalls) {
-      if (s %in% colnames(c)) {
-        shared <- intersect(rownames(c), probes)
-        calls[shared, s] <- c[shared, s]
-      }
-    }
+  # Detection calls only where a file gives them; the calls of --calls files override.
+  inBlocks <- unique(unlist(where[samples], use.names = FALSE))
+  withCalls <- length(extraCalls) || any(vapply(blocks[inBlocks], function(b) !is.null(b$calls), TRUE))
+  calls <- if (withCalls) matrix(NA_character_, length(probes), length(samples), dimnames = list(probes, samples))
+  for (k in inBlocks) {
+    b <- blocks[[k]]
+    mine <- samples[vapply(samples, function(s) where[[s]] == k, TRUE)]
+    rowsAt <- match(rownames(b$values), probes)
+    values[rowsAt, mine] <- b$values[, mine]
+    if (!is.null(b$calls)) calls[rowsAt, mine] <- b$calls[, mine]
+  }
+  for (c in extraCalls) {
+    mine <- intersect(colnames(c), samples)
+    shared <- intersect(rownames(c), probes)
+    if (length(mine)) calls[shared, mine] <- c[shared, mine]
   }
   list(name = platform, probes = probes,
        spotIds = match(probes, universe), values = values, calls = calls, annotation = annotation)

@@ -16,8 +16,9 @@ readBytes <- function(path) {
   pieces <- list()
   warned <- FALSE
   repeat {
+    # A plain file in one piece (and the check that nothing follows), a gzipped one in pieces.
     piece <- withCallingHandlers(
-      tryCatch(readBin(con, "raw", 2^23), error = function(e) {
+      tryCatch(readBin(con, "raw", if (gzipped || length(pieces)) 2^23 else file.size(path) + 1), error = function(e) {
         if (!gzipped) fail(quoted(path), ": cannot be read (", conditionMessage(e), ")")
         warned <<- TRUE
         raw()

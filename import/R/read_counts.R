@@ -13,10 +13,22 @@ toCounts <- function(cells, tab) {
   matrix(v, nrow = nrow(cells), dimnames = dimnames(cells))
 }
 
-# Comment lines at the top (featureCounts' "# Program:...") are passed over. A
-# featureCounts sample is named by its BAM (or SAM) file without directory and ending.
+# A plain matrix goes through the fast reader (freadMatrix) when every count in it is
+# sound; featureCounts' output, and any file with a fault, through the line reader, which
+# names the fault. Comment lines at the top (featureCounts' "# Program:...") are passed
+# over. A featureCounts sample is named by its BAM (or SAM) file without directory and
+# ending.
 readCounts <- function(path) {
-  lines <- readTextLines(path)
+  bytes <- readText(path)
+  if (bytes[1] != charToRaw("#")) {
+    fast <- freadMatrix(bytes, path, "values")
+    if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns) &&
+        all(is.finite(fast$values) & fast$values >= 0 & fast$values == round(fast$values))) {
+      return(list(blocks = list(fast), annotations = list()))
+    }
+  }
+  lines <- textLines(bytes, path)
+  rm(bytes)
   header <- which(!startsWith(lines, "#"))[1]
   if (is.na(header)) fail(quoted(path), ": no table in the file")
   tab <- parseTable(lines[header:length(lines)], path, header)

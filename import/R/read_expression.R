@@ -81,8 +81,10 @@ readSeriesMatrix <- function(lines, path) {
   list(blocks = list(block(tab, 1, seq_len(ncol(tab$cells))[-1], gpl)), annotations = list())
 }
 
-readPlainMatrix <- function(lines, path) {
-  tab <- parseTable(lines, path)
+readPlainMatrix <- function(bytes, path) {
+  fast <- freadMatrix(bytes, path, "values")
+  if (!is.null(fast)) return(list(blocks = list(fast), annotations = list()))
+  tab <- parseTable(textLines(bytes, path), path)
   checkUnquotedMatrix(tab)
   if (ncol(tab$cells) < 2) fail(at(path, 1), "a matrix needs a probe id column and one column per sample")
   checkUniqueIds(colnames(tab$cells)[-1], list(path = path, lines = rep(1, ncol(tab$cells))), "sample")
@@ -90,14 +92,21 @@ readPlainMatrix <- function(lines, path) {
 }
 
 readExpression <- function(path) {
-  lines <- readTextLines(path)
-  if (startsWith(lines[1], "^")) return(readSoft(lines, path))
-  if ("!series_matrix_table_begin" %in% lines) return(readSeriesMatrix(lines, path))
-  readPlainMatrix(lines, path)
+  bytes <- readText(path)
+  marker <- "!series_matrix_table_begin"
+  if (bytes[1] == charToRaw("^") || length(grepRaw(marker, bytes, fixed = TRUE))) {
+    lines <- textLines(bytes, path)
+    if (startsWith(lines[1], "^")) return(readSoft(lines, path))
+    if (marker %in% lines) return(readSeriesMatrix(lines, path))
+  }
+  readPlainMatrix(bytes, path)
 }
 
 readCalls <- function(path) {
-  tab <- parseTable(readTextLines(path), path)
+  bytes <- readText(path)
+  fast <- freadMatrix(bytes, path, "calls")
+  if (!is.null(fast)) return(fast)
+  tab <- parseTable(textLines(bytes, path), path)
   checkUnquotedMatrix(tab)
   ids <- tab$cells[, 1]
   checkUniqueIds(ids, tab)

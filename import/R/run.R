@@ -31,8 +31,8 @@ run <- function(o, staging) {
   kind <- if (o$counts) countStatistics else arrayStatistics
   written <- 0
   used <- setNames(rep(FALSE, length(comparisons)), names(comparisons))
-  data <- list()
-  for (platform in platforms) {
+  # One matrix per platform; the files' blocks are then let go.
+  data <- setNames(lapply(platforms, function(platform) {
     annotation <- given[[platform]]
     gpl <- geoPlatform(platform, sheet, blocks, where)
     if (is.null(annotation) && !is.na(gpl)) annotation <- geo[[gpl]]
@@ -42,7 +42,11 @@ run <- function(o, staging) {
       note("platform ", platform, ": ", sum(!is.na(pd$annotation$columns$refSeq)), " of ", length(pd$probes),
            " ", o$geneIds, " gene ids stand for a RefSeq (org.Hs.eg.db)")
     }
-    data[[platform]] <- pd
+    pd
+  }), platforms)
+  rm(inputs, blocks, extraCalls)
+  for (platform in platforms) {
+    pd <- data[[platform]]
     ids <- identifierCells(pd)
     for (exp in unique(sheet$exp[sheet$platform == platform])) {
       rows <- which(sheet$exp == exp)
@@ -60,10 +64,13 @@ run <- function(o, staging) {
           writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
           written <- written + 1
         }
+        # A full collection now and then lets the texts of the files written go back.
+        invisible(gc(verbose = FALSE))
       }
       note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes),
            if (o$counts) " genes" else " probes")
     }
+    data[[platform]][c("values", "calls")] <- list(NULL)
   }
   unused <- names(used)[!used]
   if (length(unused)) {

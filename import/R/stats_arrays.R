@@ -66,7 +66,10 @@ arrayStatistics <- list(
   },
   results = function(pd, samples, tests, method, o) {
     x <- normalize(pd$values[, samples, drop = FALSE], method)
-    flags <- function(s) as.character(rowSums(pd$calls[, s, drop = FALSE] == "A", na.rm = TRUE))
+    flags <- function(s) {
+      if (is.null(pd$calls)) rep("0", length(pd$probes))
+      else as.character(rowSums(pd$calls[, s, drop = FALSE] == "A", na.rm = TRUE))
+    }
     lapply(tests, function(t) {
       st <- testGroups(x[, t$first, drop = FALSE], x[, t$second, drop = FALSE], o$statistic)
       c(st, list(flags1 = flags(t$first), flags2 = flags(t$second)))

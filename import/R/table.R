@@ -2,10 +2,19 @@
 # line of each row for its messages. Cells become numbers or detection calls here.
 
 # Lines end at "\n" alone; a "\r" before it is dropped, so CR-LF files read as well.
-readTextLines <- function(path) {
-  bytes <- withoutByteOrderMark(unlist(readBytes(path), use.names = FALSE), path)
+readTextLines <- function(path) textLines(readText(path), path)
+
+# The bytes of a text file, read whole.
+readText <- function(path) {
+  pieces <- readBytes(path)
+  bytes <- withoutByteOrderMark(if (length(pieces) == 1) pieces[[1]] else unlist(pieces, use.names = FALSE), path)
+  rm(pieces)
   if (!length(bytes)) fail(quoted(path), ": empty file")
-  if (any(bytes == 0)) fail(quoted(path), ": a binary file (it holds NUL bytes)")
+  if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(path), ": a binary file (it holds NUL bytes)")
+  bytes
+}
+
+textLines <- function(bytes, path) {
   lines <- sub("\r$", "", strsplit(rawToChar(bytes), "\n", fixed = TRUE)[[1]])
   last <- max(c(0, which(lines != "")))  # blank lines at the end are no rows
   if (!last) fail(quoted(path), ": no text in the file")

@@ -284,6 +284,13 @@ class BadInput(Workspace):
             # The first fault by line, not by column.
             ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4").replace("a6\t10.2", "a6\tx")}, [], None,
              r'^"p1\.tsv":3: "7,4" in column "s2" is not a number$'),
+            # Texts the fast reader takes for no value or a number, refused as before.
+            ("spreadsheet's no value", {"p1.tsv": p1.replace("7.4", "#N/A")}, [], None,
+             r'^"p1\.tsv":3: "#N/A" in column "s2" is not a number$'),
+            ("spreadsheet's division by zero", {"p1.tsv": p1.replace("7.4", "#DIV/0!")}, [], None,
+             r'^"p1\.tsv":3: "#DIV/0!" in column "s2" is not a number$'),
+            ("infinite value", {"p1.tsv": p1.replace("7.4", "-Inf")}, [], None,
+             r'^"p1\.tsv":3: "-Inf" in column "s2" is not a number$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
              r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
             ("bad detection call", {"calls.tsv": calls.replace("M", "X", 1)},
