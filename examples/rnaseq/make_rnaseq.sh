@@ -11,18 +11,20 @@
 # With concord (CONCORD=path, else build/release's or the one on PATH) it then prints the
 # agreement between the sites and across platforms; --grid also simulates and imports at
 # several depths and numbers of replicates and writes the agreement of each into
-# OUT/rnaseq/grid.tsv (some minutes).
+# OUT/rnaseq/grid.tsv (some minutes). An example that exists already is kept.
 #
 #   examples/rnaseq/make_rnaseq.sh [--grid] OUT
+#   examples/rnaseq/make_rnaseq.sh --check OUT    build afresh and compare with examples/rnaseq/SHA256SUMS
+#   examples/rnaseq/make_rnaseq.sh --update OUT   build afresh and rewrite examples/rnaseq/SHA256SUMS
 # Exits 77 when R, limma, edgeR, org.Hs.eg.db or the GSE781 data are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-grid=no
-if [[ ${1-} == --grid ]]; then
-  grid=yes
+mode=build
+if [[ ${1-} == --grid || ${1-} == --check || ${1-} == --update ]]; then
+  mode=${1#--}
   shift
 fi
-[[ $# -eq 1 ]] || { echo "usage: $0 [--grid] OUT" >&2; exit 2; }
+[[ $# -eq 1 ]] || { echo "usage: $0 [--grid|--check|--update] OUT" >&2; exit 2; }
 out=$1
 import=$here/../../import/concord-import
 concord=${CONCORD:-$here/../../build/release/concord/concord}
@@ -67,17 +69,38 @@ pog() {
     awk -F"\t" -v n="$n" '$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
 }
 
+[[ $mode == check || $mode == update ]] && rm -rf "$rna"
 if [[ ! -d $rna/counts ]]; then
   rm -rf "$rna"
   echo "make_rnaseq: simulated counts (20 million reads, 5 tumour and 5 normal samples per site) in $rna"
   simulate_and_import "$rna"
   across "$rna"
 fi
+# Every file of the example but the gzipped counts (their text is in the tree), in a fixed order.
+manifest() {
+  (cd "$out" && find rnaseq/input rnaseq/counts rnaseq/across -type f ! -name '*.gz' -print0 |
+    LC_ALL=C sort -z | xargs -0 sha256sum)
+}
+case $mode in
+  update)
+    manifest >"$here/SHA256SUMS"
+    echo "make_rnaseq: wrote $here/SHA256SUMS"
+    exit 0
+    ;;
+  check)
+    if ! diff <(manifest) "$here/SHA256SUMS"; then
+      echo "make_rnaseq: FAILED: the rebuilt example differs from examples/rnaseq/SHA256SUMS (lines above)" >&2
+      exit 1
+    fi
+    echo "make_rnaseq: the example equals examples/rnaseq/SHA256SUMS"
+    exit 0
+    ;;
+esac
 [[ -n $concord ]] || { echo "make_rnaseq: concord not found (CONCORD=path): no agreement shown"; exit 0; }
 echo "make_rnaseq: POG (measure p) at 2L = 200 and 1000: sites A and B; RNA-seq site A against HG-U133A"
 printf '2L=200\t%s\n2L=1000\t%s\n' "$(pog "$rna" 100)" "$(pog "$rna" 500)"
 
-if [[ $grid == yes ]]; then
+if [[ $mode == grid ]]; then
   printf 'depth_millions\treplicates\tgenes_tested\tsites_POG_200\tarray_POG_200\tsites_POG_1000\tarray_POG_1000\n' \
     >"$rna/grid.tsv"
   for depth in 0.05 0.5 5 30; do
