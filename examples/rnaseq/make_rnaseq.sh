@@ -30,8 +30,9 @@ import=$here/../../import/concord-import
 concord=${CONCORD:-$here/../../build/release/concord/concord}
 [[ -x $concord ]] || concord=$(command -v concord || true)
 
+packages='c("limma", "edgeR", "org.Hs.eg.db")'
 if ! command -v Rscript >/dev/null ||
-   ! Rscript --vanilla -e 'quit(status = !all(sapply(c("limma", "edgeR", "org.Hs.eg.db"), requireNamespace, quietly = TRUE)))' 2>/dev/null; then
+   ! Rscript --vanilla -e "quit(status = !all(sapply($packages, requireNamespace, quietly = TRUE)))" 2>/dev/null; then
   echo "SKIPPED: R, limma, edgeR or org.Hs.eg.db is missing (Debian: r-bioc-limma r-bioc-edger r-bioc-org.hs.eg.db)"
   exit 77
 fi
@@ -63,10 +64,11 @@ across() {
 # measure p: between the two sites, and RNAseq_siteA against HG-U133A.
 pog() {
   local dir=$1 n=$2
-  "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" '$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
+  local row='$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
+  "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" "$row"
   printf '\t'
-  "$concord" -compare_platforms_with_refseq_mapping "$dir/across/refseq_mapping.tsv" "$dir/across/tree" "$n" 2>/dev/null |
-    awk -F"\t" -v n="$n" '$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
+  "$concord" -compare_platforms_with_refseq_mapping "$dir/across/refseq_mapping.tsv" "$dir/across/tree" "$n" \
+    2>/dev/null | awk -F"\t" -v n="$n" "$row"
 }
 
 [[ $mode == check || $mode == update ]] && rm -rf "$rna"

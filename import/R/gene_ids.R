@@ -22,7 +22,8 @@ annotationDatabase <- function() {
                                      table, column, table, where))
   }
   tryCatch(list(symbol = query("gene_info", "symbol"), title = query("gene_info", "gene_name"),
-                ensembl = query("ensembl", "ensembl_id"), refSeq = query("refseq", "accession", "WHERE accession GLOB 'N[MR]_*'"),
+                ensembl = query("ensembl", "ensembl_id"),
+                refSeq = query("refseq", "accession", "WHERE accession GLOB 'N[MR]_*'"),
                 chromosome = query("chromosomes", "chromosome"),
                 cytoband = query("cytogenetic_locations", "cytogenetic_location")),
            error = function(e) fail(quoted(path), ": not the annotation database expected (", conditionMessage(e), ")"))

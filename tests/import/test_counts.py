@@ -225,8 +225,10 @@ class Counts(unittest.TestCase):
             # (what, matrix lines, sheet lines, extra arguments, expected message)
             ("negative count", with_cell(5, 3, "-2"), None, [],
              r'^"bad\.tsv":5: "-2" in column "A_T3" is not a count \(a whole number of reads, 0 or more\)$'),
-            ("fractional count", with_cell(9, 1, "12.5"), None, [], r'^"bad\.tsv":9: "12\.5" in column "A_T1" is not a count'),
-            ("non-numeric cell", with_cell(3, 2, "x1"), None, [], r'^"bad\.tsv":3: "x1" in column "A_T2" is not a count'),
+            ("fractional count", with_cell(9, 1, "12.5"), None, [],
+             r'^"bad\.tsv":9: "12\.5" in column "A_T1" is not a count'),
+            ("non-numeric cell", with_cell(3, 2, "x1"), None, [],
+             r'^"bad\.tsv":3: "x1" in column "A_T2" is not a count'),
             ("missing cell", with_cell(4, 4, ""), None, [], r'^"bad\.tsv":4: "" in column "A_T4" is not a count'),
             ("sample missing", ["\t".join(r[:2] + r[3:]) for r in plain], None, [],
              r'^"sheet2\.tsv":3: sample "A_T2" is in no expression file$'),
