@@ -12,10 +12,15 @@ import math
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import zlib
+
+import harness
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "fixture")
@@ -267,36 +272,43 @@ class BadInput(Workspace):
         sheet, p1, calls = self.read("sheet.tsv"), self.read("p1.tsv"), self.read("calls.tsv")
         cases = [
             # (what, files to write or remove, extra arguments, inputs, expected message)
-            ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r"^nope\.tsv: no such file$"),
-            ("missing sheet", {"sheet.tsv": None}, [], None, r"^sheet\.tsv: no such file$"),
+            ("missing expression file", {}, [], ["p1.tsv", "nope.tsv"], r'^"nope\.tsv": no such file$'),
+            ("missing sheet", {"sheet.tsv": None}, [], None, r'^"sheet\.tsv": no such file$'),
             ("unknown sample", {"sheet.tsv": sheet.replace("s12\t", "s99\t")}, [], None,
-             r'^sheet\.tsv:13: sample "s99" is in no expression file$'),
+             r'^"sheet\.tsv":13: sample "s99" is in no expression file$'),
             # P2_siteA is written last: files of the other experiments exist by then.
             ("group with one sample", {"sheet.tsv": sheet.replace("s11\tP2_siteA\tT", "s11\tP2_siteA\tX")}, [], None,
-             r'^sheet\.tsv:11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
+             r'^"sheet\.tsv":11: group "T" of T_vs_B has this one sample in experiment P2_siteA'),
             ("duplicate probe id", {"p1.tsv": p1 + "a2\t1\t1\t1\t1\t1\t1\t1\t1\t1\n"}, [], None,
-             r'^p1\.tsv:8: probe id "a2" repeats line 4$'),
+             r'^"p1\.tsv":8: probe id "a2" repeats line 4$'),
             # The first fault by line, not by column.
             ("non-numeric value", {"p1.tsv": p1.replace("7.4", "7,4").replace("a6\t10.2", "a6\tx")}, [], None,
-             r'^p1\.tsv:3: "7,4" in column "s2" is not a number$'),
+             r'^"p1\.tsv":3: "7,4" in column "s2" is not a number$'),
+            # Texts the fast reader takes for no value or a number, refused as before.
+            ("spreadsheet's no value", {"p1.tsv": p1.replace("7.4", "#N/A")}, [], None,
+             r'^"p1\.tsv":3: "#N/A" in column "s2" is not a number$'),
+            ("spreadsheet's division by zero", {"p1.tsv": p1.replace("7.4", "#DIV/0!")}, [], None,
+             r'^"p1\.tsv":3: "#DIV/0!" in column "s2" is not a number$'),
+            ("infinite value", {"p1.tsv": p1.replace("7.4", "-Inf")}, [], None,
+             r'^"p1\.tsv":3: "-Inf" in column "s2" is not a number$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
-             r"^p1\.tsv:3: 9 cells where the header line has 10$"),
+             r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
             ("bad detection call", {"calls.tsv": calls.replace("M", "X", 1)},
-             ["--calls", "calls.tsv"], None, r'^calls\.tsv:3: "X" in column "s7" is not a detection call'),
+             ["--calls", "calls.tsv"], None, r'^"calls\.tsv":3: "X" in column "s7" is not a detection call'),
             ("experiment without platform", {"sheet.tsv": sheet.replace("P1_siteB", "P1-siteB")}, [], None,
-             r'^sheet\.tsv:7: experiment "P1-siteB" does not start with its platform'),
+             r'^"sheet\.tsv":7: experiment "P1-siteB" does not start with its platform'),
             ("group name with a slash", {"sheet.tsv": sheet.replace("\tF\n", "\tF/x\n", 1)}, [], None,
-             r'^sheet\.tsv:2: "F/x" cannot be a group name'),
+             r'^"sheet\.tsv":2: "F/x" cannot be a group name'),
             ("group name that would split wrongly", {"sheet.tsv": sheet.replace("s5\tP1_siteA\tB", "s5\tP1_siteA\tB_vs")},
-             [], None, r'^sheet\.tsv:6: group "B_vs" contains "_vs_" or ends in "_vs"$'),
+             [], None, r'^"sheet\.tsv":6: group "B_vs" contains "_vs_" or ends in "_vs"$'),
             ("comparison not a pair", {"comparisons.tsv": "T_vs_B_vs_C\n"}, [], None,
-             r'^comparisons\.tsv:1: "T_vs_B_vs_C" is not "first_vs_second"'),
+             r'^"comparisons\.tsv":1: "T_vs_B_vs_C" is not "first_vs_second"'),
             ("unknown grouping", {"comparisons.tsv": "T_vs_B\nage\tF_vs_M\n"}, [], None,
-             r'^comparisons\.tsv:2: the sheet has no grouping "age"$'),
+             r'^"comparisons\.tsv":2: the sheet has no grouping "age"$'),
             ("sample in two files", {"p3.tsv": "probe\ts1\na3\t1\n"}, [], ["p1.tsv", "p2.tsv", "p3.tsv"],
-             r'^p3\.tsv: sample "s1" is also in p1\.tsv$'),
+             r'^"p3\.tsv": sample "s1" is also in "p1\.tsv"$'),
             ("unclosed SOFT table", {"bad.soft": "^SAMPLE = s1\n!sample_table_begin\nID_REF\tVALUE\na3\t1\n"}, [],
-             ["bad.soft"], r"^bad\.soft:2: no !sample_table_end closes this table$"),
+             ["bad.soft"], r'^"bad\.soft":2: no !sample_table_end closes this table$'),
         ]
         for what, files, args, inputs, message in cases:
             with self.subTest(what):
@@ -315,28 +327,199 @@ class BadInput(Workspace):
                 left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
                 self.assertEqual(left, [])
 
+    def test_export_slips_are_named(self):
+        sheet, comparisons, p1 = self.read("sheet.tsv"), self.read("comparisons.tsv"), self.read("p1.tsv")
+        lines = p1.split("\n")
+        quote_all = lambda line: "\t".join('"%s"' % c for c in line.split("\t")) if line else line
+        quote_values = lambda line: "\t".join([c if i == 0 else '"%s"' % c for i, c in enumerate(line.split("\t"))])
+        cases = [
+            # (what, files to write, the last line on stderr)
+            ("header without the row names' column", {"p1.tsv": "\n".join([lines[0].split("\t", 1)[1]] + lines[1:])},
+             r'^"p1\.tsv":1: the header line has one cell fewer than every row \(9 and 10\): the first column, '
+             r'the row names, has no name'),
+            ("quoted header and ids", {"p1.tsv": "\n".join(map(quote_all, lines))},
+             r'^"p1\.tsv":1: cells are in double quotes \("\\"probe\\""\), as R\'s write\.table'),
+            ("quoted values", {"p1.tsv": "\n".join([lines[0]] + [quote_values(l) for l in lines[1:] if l]) + "\n"},
+             r'^"p1\.tsv":2: "\\"9\.1\\"" in column "s1" is not a number: the cells are in double quotes'),
+            ("UTF-16 sheet", {"sheet.tsv": "\ufeff" + sheet, "encoding": "utf-16-le"},
+             r'^"sheet\.tsv": UTF-16 text'),
+        ]
+        for what, files, message in cases:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                encoding = files.pop("encoding", "latin-1")
+                for name, text in files.items():
+                    with open(self.path(name), "w", newline="", encoding=encoding) as f:
+                        f.write(text)
+                result = self.run_import()
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertRegex(result.stderr.splitlines()[-1][len("concord-import: "):], message)
+        # A UTF-8 byte-order mark is named and passed over: the tree is as without it.
+        self.tearDown()
+        self.setUp()
+        with open(self.path("comparisons.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(comparisons)
+        with open(self.path("sheet.tsv"), "w", newline="", encoding="utf-8-sig") as f:
+            f.write(sheet)
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name in ("comparisons.tsv", "sheet.tsv"):
+            self.assertIn('concord-import: "%s": begins with a UTF-8 byte-order mark' % name, result.stderr)
+        self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, "limma")))
+
+    def test_an_annotation_without_refseq_is_named_as_left_out_of_the_mapping(self):
+        table = self.read("p2_platform.tsv").split("\n")
+        self.write("p2_platform.tsv", "\n".join("\t".join(l.split("\t")[:-1]) for l in table))
+        result = self.run_import(*WELCH_ARGS, *ANNOTATION_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stderr, r"concord-import: warning: platform P2: its annotation table in "
+                                        r'"p2_platform\.tsv" has no RefSeq column .*left out of refseq_mapping\.tsv\n')
+        self.assertEqual(read_table(self.path("out/refseq_mapping.tsv"))[0], ["RefSeq", "P1"])
+
+    def test_paths_in_messages_are_quoted_and_stay_one_line(self):
+        p1 = self.read("p1.tsv")
+        cases = [
+            # (file name as bytes, its quoted form, the file's text or None for a missing file)
+            (b"new\nline.tsv", r'"new\nline.tsv"', None),
+            (b"tab\tand \x1b.tsv", r'"tab\tand \ESC.tsv"', None),
+            (b'q"uote\\.tsv', r'"q\"uote\\.tsv"', None),
+            (b"caf\xe91\x0eH\x7f.tsv", r'"caf\233\&1\SO\&H\DEL.tsv"', None),
+            (b"new\nline.tsv", r'"new\nline.tsv"', p1.replace("7.4", "x")),
+        ]
+        for name, form, text in cases:
+            with self.subTest(name=name, exists=text is not None):
+                path = os.path.join(os.fsencode(self.dir), name)
+                if text is not None:
+                    with open(path, "wb") as f:
+                        f.write(text.encode("latin-1"))
+                result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv",
+                                         "-o", "out", name, b"p2.tsv"], cwd=self.dir, capture_output=True)
+                self.assertEqual(result.returncode, 1)
+                expected = form + (': no such file' if text is None else ':3: "x" in column "s2" is not a number')
+                self.assertEqual(result.stderr.decode("latin-1").split("\n")[-2], "concord-import: " + expected)
+                if text is not None:
+                    os.remove(path)
+        out = b"out\nput"
+        os.mkdir(os.path.join(os.fsencode(self.dir), out))
+        result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv", "-o", out,
+                                 "p1.tsv"], cwd=self.dir, capture_output=True, text=True)
+        self.assertEqual(result.stderr, 'concord-import: "out\\nput": exists already; remove it or name another output\n')
+
     def test_an_existing_output_is_left_alone(self):
         os.mkdir(self.path("out"))
         self.write("out/keep", "mine\n")
         result = self.run_import()
         self.assertEqual(result.returncode, 1)
-        self.assertIn("out: exists already", result.stderr)
+        self.assertIn('"out": exists already', result.stderr)
         self.assertEqual(os.listdir(self.path("out")), ["keep"])
 
 
-def r_with_limma():
-    try:
-        return subprocess.run(["Rscript", "--vanilla", "-e", "quit(status = !requireNamespace('limma', quietly = TRUE))"],
-                              capture_output=True).returncode == 0
-    except FileNotFoundError:
-        return False
+def gzip_bytes(data, flush_at=None):
+    """A gzip file of `data`; with flush_at, the deflate stream is flushed there and the
+    file cut right after, as if a transfer stopped: it inflates to data[:flush_at]."""
+    z = zlib.compressobj(9, zlib.DEFLATED, 31)
+    if flush_at is None:
+        return z.compress(data) + z.flush()
+    return z.compress(data[:flush_at]) + z.flush(zlib.Z_FULL_FLUSH)
+
+
+class GzippedInput(Workspace):
+    """Gzipped matrices, calls and annotation files are read whole or refused."""
+
+    ARGS = WELCH_ARGS + ["--calls", "calls.tsv.gz", "--annotation", "P1=p1_platform.tsv.gz",
+                         "--annotation", "P2=p2_platform.tsv"]
+
+    def gzip(self, name, flush_at=None, cut=0, members=1):
+        with open(self.path(name), "rb") as f:
+            data = f.read()
+        if members == 2:
+            half = len(data) // 2
+            packed = gzip_bytes(data[:half]) + gzip_bytes(data[half:])
+        else:
+            packed = gzip_bytes(data, flush_at)
+        with open(self.path(name + ".gz"), "wb") as f:
+            f.write(packed[:len(packed) - cut])
+
+    def run_gzipped(self):
+        return self.run_import(*self.ARGS, inputs=["p1.tsv.gz", "p2.tsv"])
+
+    def test_whole_files_give_the_golden_tree_also_in_two_members(self):
+        for members in (1, 2):
+            with self.subTest(members=members):
+                for name in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+                    self.gzip(name, members=members)
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                result = self.run_gzipped()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(files_under(self.path("out")),
+                                 files_under(os.path.join(GOLDEN, "welch_calls_annotation")))
+
+    def test_the_check_holds_for_any_length_whole_or_cut(self):
+        # Lengths about the CRC's word, chunk and 8 MiB read boundaries, as R sees them.
+        lengths = [0, 1, 2, 511, 512, 513, 70001, 2 ** 23 + 1001]
+        names = []
+        for n in lengths:
+            data = bytes((i * 7919 + i // 3) % 251 for i in range(n)) if n < 10 ** 5 else os.urandom(n)
+            packed = gzip_bytes(data)
+            for cut in (0, 18):
+                names.append("%d-%d.gz" % (n, cut))
+                with open(self.path(names[-1]), "wb") as f:
+                    f.write(packed[:len(packed) - cut])
+        modules = os.path.join(os.path.dirname(IMPORTER), "R")
+        script = ('for (m in list.files(%r, "[.]R$", full.names = TRUE)) sys.source(m, envir = globalenv())\n'
+                  'for (f in commandArgs(TRUE)) cat(f, tryCatch(sum(lengths(readBytes(f))), '
+                  'importFailure = function(e) "refused"), "\\n")') % modules
+        result = subprocess.run(["Rscript", "--vanilla", "-e", script, *names], cwd=self.dir,
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        expected = ["%d-0.gz %d" % (n, n) for n in lengths] + ["%d-18.gz refused" % n for n in lengths]
+        self.assertEqual(sorted(l.strip() for l in result.stdout.splitlines()), sorted(expected))
+
+    def test_a_cut_file_is_refused_and_leaves_nothing(self):
+        for name in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+            text = self.read(name).encode("latin-1")
+            row_end = text.index(b"\n", len(text) // 2) + 1
+            for cut, how in [({"flush_at": row_end}, "at a row end"), ({"cut": 18}, "18 bytes before the end")]:
+                with self.subTest(name=name, cut=how):
+                    for other in ("p1.tsv", "calls.tsv", "p1_platform.tsv"):
+                        self.gzip(other, **(cut if other == name else {}))
+                    result = self.run_gzipped()
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertRegex(result.stderr.splitlines()[-1],
+                                     r'^concord-import: "%s\.gz": truncated or damaged gzip data \(' % re.escape(name))
+                    self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
+
+
+class Interrupted(Workspace):
+    """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
+
+    def test_sigint_and_sigterm_leave_nothing(self):
+        # A matrix large enough that the run is still going when the signal comes.
+        header = self.read("p1.tsv").split("\n")[0]
+        samples = len(header.split("\t")) - 1
+        rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
+                for i in range(60000)]
+        self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
+        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM)]:
+            with self.subTest(signal=sig.name):
+                run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
+                                        "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                while run.poll() is None and not any(n.startswith(".out.partial-") for n in os.listdir(self.dir)):
+                    time.sleep(0.01)
+                self.assertIsNone(run.poll(), "the run ended before it could be interrupted")
+                run.send_signal(sig)
+                _, err = run.communicate()
+                self.assertEqual(run.returncode, status, err)
+                # The guard removes the directory as the killed process's pipe closes.
+                deadline = time.time() + 10
+                while time.time() < deadline and os.listdir(self.dir) != sorted(os.listdir(FIXTURE)):
+                    time.sleep(0.05)
+                self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
 
 
 if __name__ == "__main__":
-    IMPORTER = os.path.abspath(sys.argv[1])
-    if len(sys.argv) > 4:
-        CONCORD, TABULATE, CHECK = map(os.path.abspath, sys.argv[2:5])
-    if not r_with_limma():
-        print("SKIPPED: R or its limma package is missing (Debian: r-base-core r-bioc-limma)")
-        sys.exit(77)
+    IMPORTER, CONCORD, TABULATE, CHECK = harness.tools(sys.argv)
+    harness.skip_unless_r_has(["limma"], "r-base-core r-bioc-limma")
     unittest.main(argv=[sys.argv[0]], verbosity=2)

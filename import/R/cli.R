@@ -1,0 +1,64 @@
+# The command line: options, their checks and the usage text.
+
+usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile[,scale,cyclicloess]]
+                      [--log2 auto|yes|no] [--annotation [PLATFORM=]FILE]... [--calls FILE]...
+                      [--gene-ids entrez|ensembl|symbol]
+                      --sheet FILE --comparisons FILE -o OUT EXPRESSION_FILE...
+       concord-import --counts [--norm tmm[,upperquartile][,none]] [--annotation [PLATFORM=]FILE]...
+                      [--gene-ids entrez|ensembl|symbol]
+                      --sheet FILE --comparisons FILE -o OUT COUNT_MATRIX..."
+
+parseArgs <- function(args) {
+  o <- list(statistic = "limma", norm = NULL, log2 = "auto",
+            annotation = character(), calls = character(), sheet = NULL,
+            comparisons = NULL, out = NULL, inputs = character(), counts = FALSE, geneIds = NULL)
+  arrayOnly <- character()  # options that count matrices do not take, as given
+  i <- 1
+  value <- function() {
+    if (i + 1 > length(args)) fail(quoted(args[i]), " needs a value\n", usage)
+    args[i + 1]
+  }
+  while (i <= length(args)) {
+    a <- args[i]
+    if (a %in% c("-h", "--help")) {
+      cat(usage, "\n", sep = "")
+      quit(status = 0)
+    }
+    if (a %in% c("--statistic", "--log2", "--calls")) arrayOnly <- c(arrayOnly, a)
+    if (a == "--counts") {
+      o$counts <- TRUE
+      i <- i - 1
+    }
+    else if (a == "--gene-ids") o$geneIds <- value()
+    else if (a == "--statistic") o$statistic <- value()
+    else if (a == "--norm") o$norm <- strsplit(value(), ",", fixed = TRUE)[[1]]
+    else if (a == "--log2") o$log2 <- value()
+    else if (a == "--annotation") o$annotation <- c(o$annotation, value())
+    else if (a == "--calls") o$calls <- c(o$calls, value())
+    else if (a == "--sheet") o$sheet <- value()
+    else if (a == "--comparisons") o$comparisons <- value()
+    else if (a %in% c("-o", "--out")) o$out <- value()
+    else if (startsWith(a, "-")) fail("unknown option ", quoted(a), "\n", usage)
+    else {
+      o$inputs <- c(o$inputs, a)
+      i <- i - 1
+    }
+    i <- i + 2
+  }
+  if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", quoted(o$statistic))
+  if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", quoted(o$log2))
+  if (!is.null(o$geneIds) && !o$geneIds %in% geneIdKinds) {
+    fail("--gene-ids must be ", paste(geneIdKinds, collapse = ", "), ", not ", quoted(o$geneIds))
+  }
+  if (o$counts && length(arrayOnly)) fail(arrayOnly[1], " is for arrays; counts are tested by voom and limma")
+  methods <- if (o$counts) names(countNormMethods) else normMethods
+  if (is.null(o$norm)) o$norm <- if (o$counts) "tmm" else c("given", "quantile")
+  bad <- setdiff(o$norm, methods)
+  if (length(bad) || !length(o$norm) || anyDuplicated(o$norm)) {
+    fail("--norm takes distinct names among ", paste(methods, collapse = ", "), if (o$counts) " with --counts")
+  }
+  if (is.null(o$sheet) || is.null(o$comparisons) || is.null(o$out) || !length(o$inputs)) {
+    fail("the sample sheet, the comparisons, the output and an expression file are needed\n", usage)
+  }
+  o
+}

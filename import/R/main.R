@@ -1,0 +1,29 @@
+# The run as a whole: the output written into the staging directory, renamed when
+# complete and removed on any failure or interrupt.
+
+main <- function(args) {
+  staging <- NULL
+  status <- tryCatch({
+    o <- parseArgs(args)
+    out <- sub("/+$", "", o$out)
+    if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output")
+    parent <- dirname(out)
+    if (!dir.exists(parent)) fail(quoted(parent), ": no such directory")
+    staging <- stagingDir(out)
+    n <- run(o, staging)
+    if (!file.rename(staging, out)) fail(quoted(out), ": cannot rename ", quoted(staging), " to it")
+    staging <- NULL
+    note("wrote ", n, " test result files into ", quoted(out))
+    0
+  }, error = function(e) {
+    msg <- conditionMessage(e)
+    if (!inherits(e, "importFailure")) msg <- paste("unexpected failure:", quoted(msg))
+    cat("concord-import: ", msg, "\n", sep = "", file = stderr())
+    1
+  }, interrupt = function(e) {
+    cat("concord-import: interrupted\n", file = stderr())
+    130
+  })
+  if (!is.null(staging)) unlink(staging, recursive = TRUE)
+  quit(status = status, save = "no")
+}

@@ -1,0 +1,92 @@
+# The import: inputs read, one tree of test results written into the staging directory.
+
+# Annotation tables named on the command line, "PLATFORM=FILE" or FILE for every platform.
+annotationsByPlatform <- function(values, platforms) {
+  out <- list()
+  for (value in values) {
+    named <- grepl("^[^=/]+=", value)
+    platform <- if (named) sub("=.*", "", value) else NA
+    path <- if (named) sub("^[^=]*=", "", value) else value
+    if (!named && length(platforms) > 1) {
+      fail("--annotation ", quoted(value), ": several platforms are imported (", paste(platforms, collapse = ", "),
+           "); give PLATFORM=FILE")
+    }
+    if (named && !platform %in% platforms) fail("--annotation ", quoted(value), ": no experiment is on platform ", quoted(platform))
+    out[[if (named) platform else platforms[1]]] <- readAnnotation(path)
+  }
+  out
+}
+
+run <- function(o, staging) {
+  inputs <- lapply(o$inputs, if (o$counts) readCounts else readExpression)
+  blocks <- do.call(c, lapply(inputs, `[[`, "blocks"))
+  where <- locateSamples(blocks)
+  sheet <- readSheet(o$sheet, names(where))
+  comparisons <- readComparisons(o$comparisons, sheet)
+  platforms <- unique(sheet$platform)
+  given <- annotationsByPlatform(o$annotation, platforms)
+  geo <- do.call(c, lapply(inputs, `[[`, "annotations"))
+  extraCalls <- lapply(o$calls, readCalls)
+
+  kind <- if (o$counts) countStatistics else arrayStatistics
+  written <- 0
+  used <- setNames(rep(FALSE, length(comparisons)), names(comparisons))
+  # One matrix per platform; the files' blocks are then let go.
+  data <- setNames(lapply(platforms, function(platform) {
+    annotation <- given[[platform]]
+    gpl <- geoPlatform(platform, sheet, blocks, where)
+    if (is.null(annotation) && !is.na(gpl)) annotation <- geo[[gpl]]
+    pd <- kind$prepare(platformData(platform, sheet, blocks, where, annotation, extraCalls), o)
+    if (is.null(annotation) && !is.null(o$geneIds)) {
+      pd$annotation <- geneAnnotation(pd$probes, o$geneIds)
+      note("platform ", platform, ": ", sum(!is.na(pd$annotation$columns$refSeq)), " of ", length(pd$probes),
+           " ", o$geneIds, " gene ids stand for a RefSeq (org.Hs.eg.db)")
+    }
+    pd
+  }), platforms)
+  rm(inputs, blocks, extraCalls)
+  for (platform in platforms) {
+    pd <- data[[platform]]
+    ids <- identifierCells(pd)
+    for (exp in unique(sheet$exp[sheet$platform == platform])) {
+      rows <- which(sheet$exp == exp)
+      tests <- experimentComparisons(rows, sheet, comparisons, exp)
+      if (!length(tests)) {
+        note("experiment ", exp, ": no listed comparison has samples of both groups here")
+        next
+      }
+      used[names(tests)] <- TRUE
+      for (method in o$norm) {
+        dir <- file.path(staging, "tree", exp, method)
+        dir.create(dir, recursive = TRUE)
+        results <- kind$results(pd, sheet$sample[rows], tests, method, o)
+        for (t in tests) {
+          writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
+          written <- written + 1
+        }
+        # A full collection now and then lets the texts of the files written go back.
+        invisible(gc(verbose = FALSE))
+      }
+      note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes),
+           if (o$counts) " genes" else " probes")
+    }
+    data[[platform]][c("values", "calls")] <- list(NULL)
+  }
+  unused <- names(used)[!used]
+  if (length(unused)) {
+    c <- comparisons[[unused[1]]]
+    fail(at(o$comparisons, c$line), quoted(c$name), ": no experiment has samples of both groups")
+  }
+  withRefSeq <- Filter(function(pd) !is.null(pd$annotation$columns$refSeq), data)
+  for (pd in Filter(function(pd) !is.null(pd$annotation) && is.null(pd$annotation$columns$refSeq), data)) {
+    note("warning: platform ", pd$name, ": its annotation table in ", quoted(pd$annotation$path), " has no RefSeq column (",
+         paste(annotationColumns$refSeq, collapse = ", "), "), so the platform is left out of refseq_mapping.tsv")
+  }
+  if (length(withRefSeq)) {
+    n <- writeMapping(file.path(staging, "refseq_mapping.tsv"), withRefSeq)
+    note("refseq_mapping.tsv: ", n, " reference sequences on ", length(withRefSeq), " platform(s)")
+  } else if (length(platforms) > 1) {
+    note("no platform table has a RefSeq column: no refseq_mapping.tsv written")
+  }
+  written
+}

@@ -1,0 +1,77 @@
+# Writing the tree: test result files ranked by p-value, and refseq_mapping.tsv.
+
+resultHeader <- c("GenBankAcc", "ProbeSetID", "EntrezGene", "Chromosome", "GeneSymbol", "CloneID",
+            "Cytoband", "GeneTitle", "SpotID", "PValue", "TStat", "AdjPValue", "MeanAllInts",
+            "BadFlagsGrp1", "BadFlagsGrp2", "MeanGrp1", "MeanGrp2", "CountGrp1", "CountGrp2")
+
+# Six significant digits; "NA" for no value.
+num <- function(x) {
+  x[!is.na(x) & x == 0] <- 0  # no "-0"
+  ifelse(is.na(x), "NA", sprintf("%.6g", x))
+}
+
+# Identifier cells: tabs, carriage returns and newlines become blanks.
+clean <- function(x) {
+  x[is.na(x)] <- ""
+  gsub("[\t\r\n]", " ", x, useBytes = TRUE)
+}
+
+identifierCells <- function(pd) {
+  col <- function(name) {
+    v <- pd$annotation$columns[[name]]
+    if (is.null(v)) rep("", length(pd$probes)) else clean(unname(v[pd$probes]))
+  }
+  cbind(col("genBank"), clean(pd$probes), col("entrez"), col("chromosome"), col("symbol"),
+        col("clone"), col("cytoband"), col("title"), as.character(pd$spotIds))
+}
+
+writeLinesTo <- function(lines, path) {
+  con <- file(path, "wb")
+  on.exit(close(con))
+  writeLines(lines, con, sep = "\n", useBytes = TRUE)
+}
+
+# Rows ranked by p-value (no value last), ties by spot id, as a results table is read.
+# st: one comparison's result from the statistics of its kind of data (arrayStatistics),
+# for every probe, or for its `rows` where it has them (countStatistics).
+writeTestResult <- function(path, ids, spotIds, st) {
+  if (!is.null(st$rows)) {
+    ids <- ids[st$rows, , drop = FALSE]
+    spotIds <- spotIds[st$rows]
+  }
+  order <- order(st$p, spotIds, na.last = TRUE)
+  cells <- cbind(ids, num(st$p), num(st$t), num(st$adj), num(st$avg), st$flags1, st$flags2,
+                 num(st$m1), num(st$m2), st$n1, st$n2)[order, , drop = FALSE]
+  writeLinesTo(c(paste(resultHeader, collapse = "\t"), do.call(paste, c(asplit(cells, 2), sep = "\t"))), path)
+}
+
+# The primary reference sequence of a probe: the first NM_ accession of its RefSeq cell
+# in text order, else the first of any other kind. One probe stands for one RefSeq.
+primaryRefSeq <- function(cell) {
+  acc <- unique(trimws(strsplit(cell, "///", fixed = TRUE)[[1]]))
+  acc <- sort(acc[grepl("^[A-Z]{2}_[0-9]", acc)])
+  nm <- acc[startsWith(acc, "NM_")]
+  if (length(nm)) nm[1] else if (length(acc)) acc[1] else NA_character_
+}
+
+# One row per reference sequence and n-th probe: a RefSeq that several probes of one
+# platform stand for repeats, as the mapping file allows.
+writeMapping <- function(path, platforms) {
+  pieces <- lapply(platforms, function(pd) {
+    cells <- pd$annotation$columns$refSeq[pd$probes]
+    r <- vapply(cells, primaryRefSeq, "", USE.NAMES = FALSE)
+    data.frame(refSeq = r, probe = pd$probes, platform = pd$name)[!is.na(r), ]
+  })
+  all <- do.call(rbind, pieces)
+  all <- all[order(all$refSeq, all$platform, all$probe), ]
+  all$rank <- ave(seq_len(nrow(all)), all$refSeq, all$platform, FUN = seq_along)
+  keys <- unique(all[, c("refSeq", "rank")])
+  keys <- keys[order(keys$refSeq, keys$rank), ]
+  names <- vapply(platforms, `[[`, "", "name")
+  table <- matrix("", nrow(keys), length(names))
+  slot <- match(paste(all$refSeq, all$rank), paste(keys$refSeq, keys$rank))
+  table[cbind(slot, match(all$platform, names))] <- all$probe
+  rows <- do.call(paste, c(list(keys$refSeq), asplit(table, 2), sep = "\t"))
+  writeLinesTo(c(paste(c("RefSeq", names), collapse = "\t"), rows), path)
+  nrow(keys)
+}
