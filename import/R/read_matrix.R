@@ -17,8 +17,11 @@ freadMatrix <- function(bytes, path, kind) {
     failed <<- TRUE
     NULL
   }
+  # A plain file is read again from the disk, which saves holding its text beside its bytes.
+  input <- if (is.null(attr(bytes, "file"))) list(text = rawToChar(bytes)) else list(file = attr(bytes, "file"))
+  read <- function(...) do.call(data.table::fread, c(input, list(...)))
   dt <- withCallingHandlers(
-    tryCatch(data.table::fread(text = rawToChar(bytes), sep = "\t", header = FALSE, skip = 1, quote = "",
+    tryCatch(read(sep = "\t", header = FALSE, skip = 1, quote = "",
                                colClasses = c("character", rep(if (kind == "values") "double" else "character", n - 1)),
                                na.strings = if (kind == "values") missingText else NULL, strip.white = FALSE,
                                fill = FALSE, blank.lines.skip = FALSE, showProgress = FALSE, encoding = "unknown"),
@@ -35,9 +38,15 @@ freadMatrix <- function(bytes, path, kind) {
   if (kind == "values") checkUniqueIds(header[-1], list(path = path, lines = rep(1, n)), "sample")
   checkUniqueIds(ids, tab)
   if (kind == "values") {
-    if (!all(vapply(dt, is.double, TRUE)[-1]) || !numbersAsTexts(dt, bytes, n, missingText)) return(NULL)
-    values <- as.matrix(dt[, -1, with = FALSE])
-    dimnames(values) <- list(ids, header[-1])
+    if (!all(vapply(dt, is.double, TRUE)[-1]) || !numbersAsTexts(dt, read, n, missingText)) return(NULL)
+    # Column by column into one matrix, each column let go once copied.
+    columns <- as.list(dt)[-1]
+    rm(dt)
+    values <- matrix(NA_real_, length(ids), n - 1, dimnames = list(ids, header[-1]))
+    for (j in seq_len(n - 1)) {
+      values[, j] <- columns[[j]]
+      columns[[j]] <- 0
+    }
     return(list(path = path, values = values, calls = NULL, gpl = setNames(rep(NA_character_, n - 1), header[-1])))
   }
   calls <- toupper(as.matrix(dt[, -1, with = FALSE]))
@@ -62,11 +71,11 @@ dataRows <- function(bytes) {
 # fread reads some texts as no value or NaN that the line reader refuses ("#N/A",
 # "#DIV/0!"): the cells of a column without a value must each be a text of no value, and
 # no value may be infinite.
-numbersAsTexts <- function(dt, bytes, n, missing) {
+numbersAsTexts <- function(dt, read, n, missing) {
   holes <- unname(which(vapply(dt, anyNA, TRUE)[-1]) + 1)
   for (j in seq(2, n)) if (any(is.nan(dt[[j]]) | is.infinite(dt[[j]]))) return(FALSE)
   if (!length(holes)) return(TRUE)
-  texts <- data.table::fread(text = rawToChar(bytes), sep = "\t", header = FALSE, skip = 1, quote = "",
+  texts <- read(sep = "\t", header = FALSE, skip = 1, quote = "",
                              select = holes, colClasses = "character", na.strings = NULL, strip.white = FALSE,
                              showProgress = FALSE, encoding = "unknown")
   for (k in seq_along(holes)) {

@@ -58,8 +58,6 @@ run <- function(o, staging) {
           writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
           written <- written + 1
         }
-        # A full collection now and then lets the texts of the files written go back.
-        invisible(gc(verbose = FALSE))
       }
       note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes), " probes")
     }
