@@ -2,12 +2,13 @@
 
 usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile[,scale,cyclicloess]]
                       [--log2 auto|yes|no] [--annotation [PLATFORM=]FILE]... [--calls FILE]...
+                      [--flag-below Q]
                       --sheet FILE --comparisons FILE -o OUT EXPRESSION_FILE..."
 
 parseArgs <- function(args) {
   o <- list(statistic = "limma", norm = c("given", "quantile"), log2 = "auto",
             annotation = character(), calls = character(), sheet = NULL,
-            comparisons = NULL, out = NULL, inputs = character())
+            comparisons = NULL, out = NULL, inputs = character(), flagBelow = NULL)
   i <- 1
   value <- function() {
     if (i + 1 > length(args)) fail(quoted(args[i]), " needs a value\n", usage)
@@ -24,6 +25,7 @@ parseArgs <- function(args) {
     else if (a == "--log2") o$log2 <- value()
     else if (a == "--annotation") o$annotation <- c(o$annotation, value())
     else if (a == "--calls") o$calls <- c(o$calls, value())
+    else if (a == "--flag-below") o$flagBelow <- value()
     else if (a == "--sheet") o$sheet <- value()
     else if (a == "--comparisons") o$comparisons <- value()
     else if (a %in% c("-o", "--out")) o$out <- value()
@@ -35,6 +37,11 @@ parseArgs <- function(args) {
     i <- i + 2
   }
   if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", quoted(o$statistic))
+  if (!is.null(o$flagBelow)) {
+    q <- suppressWarnings(as.numeric(o$flagBelow))
+    if (is.na(q) || q < 0 || q > 1) fail("--flag-below takes a quantile between 0 and 1, not ", quoted(o$flagBelow))
+    o$flagBelow <- q
+  }
   if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", quoted(o$log2))
   bad <- setdiff(o$norm, normMethods)
   if (length(bad) || !length(o$norm) || anyDuplicated(o$norm)) {

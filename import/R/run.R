@@ -61,7 +61,7 @@ run <- function(o, staging) {
       }
       note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes), " probes")
     }
-    data[[platform]][c("values", "calls")] <- list(NULL)
+    data[[platform]][c("values", "absent")] <- list(NULL)
   }
   unused <- names(used)[!used]
   if (length(unused)) {
