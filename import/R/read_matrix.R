@@ -5,9 +5,9 @@
 # fault with its file and line. fread's numbers are correctly rounded.
 
 # A block (as block() makes) or a calls matrix from the text bytes of a matrix file, or
-# NULL. kind: "values" or "calls".
-freadMatrix <- function(bytes, path, kind) {
-  rows <- dataRows(bytes)
+# NULL. kind: "values" or "calls". rows: where the table is (dataRows); series: the table
+# of a GEO series matrix, whose header and ids are in double quotes.
+freadMatrix <- function(bytes, path, kind, rows = dataRows(bytes), series = FALSE) {
   if (is.null(rows)) return(NULL)
   header <- rows$cells
   n <- length(header)
@@ -19,9 +19,13 @@ freadMatrix <- function(bytes, path, kind) {
   read <- got$read
   ids <- dt[[1]]
   if (anyNA(ids)) return(NULL)
-  tab <- list(path = path, lines = 1 + seq_len(nrow(dt)))  # the header is line 1
-  checkUnquotedCells(header, ids, path, 1, 2)
-  if (kind == "values") checkUniqueIds(header[-1], list(path = path, lines = rep(1, n)), "sample")
+  tab <- list(path = path, lines = rows$header + seq_len(nrow(dt)))
+  if (series) {
+    ids <- unquoteCells(ids)
+  } else {
+    checkUnquotedCells(header, ids, path, rows$header, rows$header + 1)
+    if (kind == "values") checkUniqueIds(header[-1], list(path = path, lines = rep(rows$header, n)), "sample")
+  }
   checkUniqueIds(ids, tab)
   if (kind == "values") {
     if (!all(vapply(dt, is.double, TRUE)[-1]) || !numbersAsTexts(dt, read, n, missingText)) return(NULL)
@@ -64,7 +68,7 @@ freadRows <- function(bytes, rows, classes, na, fill = FALSE) {
   # A plain file is read again from the disk, which saves holding its text beside its bytes.
   input <- if (is.null(attr(bytes, "file"))) list(text = rawToChar(bytes)) else list(file = attr(bytes, "file"))
   read <- function(...) {
-    do.call(data.table::fread, c(input, list(sep = "\t", header = FALSE, skip = rows$header, quote = "",
+    do.call(data.table::fread, c(input, list(sep = "\t", header = FALSE, skip = rows$header, nrows = rows$count, quote = "",
                                              strip.white = FALSE, blank.lines.skip = FALSE, showProgress = FALSE,
                                              encoding = "unknown"), list(...)))
   }

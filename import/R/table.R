@@ -26,6 +26,8 @@ textLines <- function(bytes, path) {
   lines[seq_len(last)]
 }
 
+unquoteCells <- function(cells) sub('^"(.*)"$', "\\1", cells, useBytes = TRUE)
+
 # Cells of tab-separated lines; a trailing tab gives a trailing empty cell.
 splitCells <- function(lines) strsplit(paste0(lines, "\t"), "\t", fixed = TRUE)
 
@@ -34,7 +36,7 @@ splitCells <- function(lines) strsplit(paste0(lines, "\t"), "\t", fixed = TRUE)
 parseTable <- function(lines, path, first = 1, strict = TRUE, unquote = FALSE) {
   if (!length(lines)) fail(at(path, first), "the table has no header line")
   cells <- splitCells(lines)
-  if (unquote) cells <- lapply(cells, function(r) sub('^"(.*)"$', "\\1", r, useBytes = TRUE))
+  if (unquote) cells <- lapply(cells, unquoteCells)
   header <- cells[[1]]
   rows <- cells[-1]
   widths <- lengths(rows)
