@@ -2,7 +2,7 @@
 
 usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile[,scale,cyclicloess]]
                       [--log2 auto|yes|no] [--annotation [PLATFORM=]FILE]... [--calls FILE]...
-                      [--gene-ids entrez|ensembl|symbol]
+                      [--gene-ids entrez|ensembl|symbol] [--flag-below Q]
                       --sheet FILE --comparisons FILE -o OUT EXPRESSION_FILE...
        concord-import --counts [--norm tmm[,upperquartile][,none]] [--annotation [PLATFORM=]FILE]...
                       [--gene-ids entrez|ensembl|symbol]
@@ -11,7 +11,8 @@ usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile
 parseArgs <- function(args) {
   o <- list(statistic = "limma", norm = NULL, log2 = "auto",
             annotation = character(), calls = character(), sheet = NULL,
-            comparisons = NULL, out = NULL, inputs = character(), counts = FALSE, geneIds = NULL)
+            comparisons = NULL, out = NULL, inputs = character(), counts = FALSE, geneIds = NULL,
+            flagBelow = NULL)
   arrayOnly <- character()  # options that count matrices do not take, as given
   i <- 1
   value <- function() {
@@ -24,7 +25,7 @@ parseArgs <- function(args) {
       cat(usage, "\n", sep = "")
       quit(status = 0)
     }
-    if (a %in% c("--statistic", "--log2", "--calls")) arrayOnly <- c(arrayOnly, a)
+    if (a %in% c("--statistic", "--log2", "--calls", "--flag-below")) arrayOnly <- c(arrayOnly, a)
     if (a == "--counts") {
       o$counts <- TRUE
       i <- i - 1
@@ -35,6 +36,7 @@ parseArgs <- function(args) {
     else if (a == "--log2") o$log2 <- value()
     else if (a == "--annotation") o$annotation <- c(o$annotation, value())
     else if (a == "--calls") o$calls <- c(o$calls, value())
+    else if (a == "--flag-below") o$flagBelow <- value()
     else if (a == "--sheet") o$sheet <- value()
     else if (a == "--comparisons") o$comparisons <- value()
     else if (a %in% c("-o", "--out")) o$out <- value()
@@ -46,6 +48,11 @@ parseArgs <- function(args) {
     i <- i + 2
   }
   if (!o$statistic %in% c("limma", "welch")) fail("--statistic must be limma or welch, not ", quoted(o$statistic))
+  if (!is.null(o$flagBelow)) {
+    q <- suppressWarnings(as.numeric(o$flagBelow))
+    if (is.na(q) || q < 0 || q > 1) fail("--flag-below takes a quantile between 0 and 1, not ", quoted(o$flagBelow))
+    o$flagBelow <- q
+  }
   if (!o$log2 %in% c("auto", "yes", "no")) fail("--log2 must be auto, yes or no, not ", quoted(o$log2))
   if (!is.null(o$geneIds) && !o$geneIds %in% geneIdKinds) {
     fail("--gene-ids must be ", paste(geneIdKinds, collapse = ", "), ", not ", quoted(o$geneIds))

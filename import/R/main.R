@@ -24,6 +24,10 @@ main <- function(args) {
     cat("concord-import: interrupted\n", file = stderr())
     130
   })
-  if (!is.null(staging)) unlink(staging, recursive = TRUE)
+  # Stopped before the directory's name was known here, the guard is left to remove it.
+  if (status == 0 || !is.null(staging)) {
+    if (!is.null(staging)) unlink(staging, recursive = TRUE)
+    releaseGuard()
+  }
   quit(status = status, save = "no")
 }

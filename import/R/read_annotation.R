@@ -26,7 +26,12 @@ annotationTable <- function(tab) {
 }
 
 readAnnotation <- function(path) {
-  lines <- readTextLines(path)
+  bytes <- readText(path)
+  if (!length(grepRaw("!platform_table_begin", bytes, fixed = TRUE))) {
+    fast <- freadAnnotation(bytes, path)
+    if (!is.null(fast)) return(fast)
+  }
+  lines <- textLines(bytes, path)
   begin <- match("!platform_table_begin", lines)
   if (!is.na(begin)) {
     if (!"!platform_table_end" %in% lines) lines <- c(lines, "!platform_table_end")  # as .annot files may
@@ -35,4 +40,18 @@ readAnnotation <- function(path) {
   skip <- which(!startsWith(lines, "#"))[1]  # the comment lines of GEO's full tables
   if (is.na(skip)) fail(quoted(path), ": no table in the file")
   annotationTable(parseTable(lines[skip:length(lines)], path, skip, strict = FALSE))
+}
+
+# A plain annotation table (after GEO's comment lines) read with fread, or NULL where
+# fread would read it otherwise than the line reader. Rows may stop short of the last
+# columns; the missing cells are empty.
+freadAnnotation <- function(bytes, path) {
+  rows <- dataRows(bytes, comments = TRUE)
+  if (is.null(rows)) return(NULL)
+  dt <- freadRows(bytes, rows, "character", NULL, fill = TRUE)$dt
+  n <- length(rows$cells)
+  if (is.null(dt) || ncol(dt) > n) return(NULL)
+  cells <- matrix("", nrow(dt), n, dimnames = list(NULL, rows$cells))
+  for (j in seq_len(ncol(dt))) cells[, j] <- ifelse(is.na(dt[[j]]), "", dt[[j]])
+  annotationTable(list(path = path, cells = cells, lines = rows$header + seq_len(nrow(dt))))
 }

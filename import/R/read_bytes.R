@@ -4,7 +4,7 @@
 # must match the inflated bytes it ends with. A damaged earlier member of a
 # multi-member file stops the inflater short, and the last member's check then fails.
 
-# The bytes of a file as a list of raw pieces, in order.
+# The bytes of a file as a list of raw pieces, in order; attribute "gzipped".
 readBytes <- function(path) {
   if (!file.exists(path)) fail(quoted(path), ": no such file")
   if (dir.exists(path)) fail(quoted(path), ": is a directory")
@@ -31,6 +31,7 @@ readBytes <- function(path) {
     pieces[[length(pieces) + 1]] <- piece
   }
   if (gzipped) checkGzipWhole(path, pieces, warned)
+  attr(pieces, "gzipped") <- gzipped
   pieces
 }
 

@@ -69,14 +69,24 @@ readSoft <- function(lines, path) {
 
 # A GEO series matrix: one table of quoted cells between its markers; the samples'
 # platform comes from the !Sample_platform_id line.
-readSeriesMatrix <- function(lines, path) {
+readSeriesMatrix <- function(bytes, lines, path) {
   begin <- match("!series_matrix_table_begin", lines)
-  tab <- softTable(lines, path, begin, "!series_matrix_table_end", unquote = TRUE)
+  end <- match("!series_matrix_table_end", lines[-seq_len(begin)]) + begin
+  fast <- NULL
+  if (!is.na(end) && end > begin + 1 && !any(lines[seq_len(end - begin - 1) + begin] == "")) {
+    rows <- list(header = begin + 1, cells = unquoteCells(splitCells(lines[begin + 1])[[1]]), count = end - begin - 2)
+    fast <- freadMatrix(bytes, path, "values", rows, series = TRUE)
+  }
+  tab <- if (is.null(fast)) softTable(lines, path, begin, "!series_matrix_table_end", unquote = TRUE)
   gplLine <- grep("^!Sample_platform_id", lines, useBytes = TRUE)
   gpl <- NA_character_
   if (length(gplLine)) {
     ids <- unique(gsub('"', "", splitCells(lines[gplLine[1]])[[1]][-1], fixed = TRUE))
     if (length(ids) == 1) gpl <- ids
+  }
+  if (!is.null(fast)) {
+    fast$gpl[] <- gpl
+    return(list(blocks = list(fast), annotations = list()))
   }
   list(blocks = list(block(tab, 1, seq_len(ncol(tab$cells))[-1], gpl)), annotations = list())
 }
@@ -97,7 +107,7 @@ readExpression <- function(path) {
   if (bytes[1] == charToRaw("^") || length(grepRaw(marker, bytes, fixed = TRUE))) {
     lines <- textLines(bytes, path)
     if (startsWith(lines[1], "^")) return(readSoft(lines, path))
-    if (marker %in% lines) return(readSeriesMatrix(lines, path))
+    if (marker %in% lines) return(readSeriesMatrix(bytes, lines, path))
   }
   readPlainMatrix(bytes, path)
 }

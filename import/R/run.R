@@ -64,13 +64,11 @@ run <- function(o, staging) {
           writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
           written <- written + 1
         }
-        # A full collection now and then lets the texts of the files written go back.
-        invisible(gc(verbose = FALSE))
       }
       note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes),
            if (o$counts) " genes" else " probes")
     }
-    data[[platform]][c("values", "calls")] <- list(NULL)
+    data[[platform]][c("values", "absent")] <- list(NULL)
   }
   unused <- names(used)[!used]
   if (length(unused)) {

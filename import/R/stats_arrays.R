@@ -55,6 +55,17 @@ toLog2 <- function(values, mode, platform) {
   log2(values)
 }
 
+# Which values count as absent, probe by array (NULL: none): an absent call ("A"), and
+# with --flag-below Q a value below the Q-quantile (R's default, type 7) of its own
+# array's values on the platform, taken after log2, before normalization.
+absentCalls <- function(pd, flagBelow) {
+  absent <- if (!is.null(pd$calls)) !is.na(pd$calls) & pd$calls == "A"
+  if (is.null(flagBelow)) return(absent)
+  low <- apply(pd$values, 2, function(v) !is.na(v) & v < quantile(v, flagBelow, na.rm = TRUE, names = FALSE))
+  low <- matrix(low, nrow(pd$values), dimnames = dimnames(pd$values))
+  if (is.null(absent)) low else absent | low
+}
+
 # The statistics of arrays, in the form run() takes for each kind of data: prepare(pd, o)
 # once per platform; results(pd, samples, tests, method, o) per experiment and
 # normalization, one result per comparison: the columns of testGroups and the flag counts
@@ -62,13 +73,15 @@ toLog2 <- function(values, mode, platform) {
 arrayStatistics <- list(
   prepare = function(pd, o) {
     pd$values <- toLog2(pd$values, o$log2, pd$name)
+    pd$absent <- absentCalls(pd, o$flagBelow)
+    pd$calls <- NULL
     pd
   },
   results = function(pd, samples, tests, method, o) {
     x <- normalize(pd$values[, samples, drop = FALSE], method)
     flags <- function(s) {
-      if (is.null(pd$calls)) rep("0", length(pd$probes))
-      else as.character(rowSums(pd$calls[, s, drop = FALSE] == "A", na.rm = TRUE))
+      if (is.null(pd$absent)) rep("0", length(pd$probes))
+      else as.character(rowSums(pd$absent[, s, drop = FALSE]))
     }
     lapply(tests, function(t) {
       st <- testGroups(x[, t$first, drop = FALSE], x[, t$second, drop = FALSE], o$statistic)

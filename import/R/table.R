@@ -4,11 +4,16 @@
 # Lines end at "\n" alone; a "\r" before it is dropped, so CR-LF files read as well.
 readTextLines <- function(path) textLines(readText(path), path)
 
-# The bytes of a text file, read whole.
+# The bytes of a text file, read whole; attribute "file": the path when the bytes are the
+# file's own (not inflated, no byte-order mark passed over), for readers that read it again.
 readText <- function(path) {
   pieces <- readBytes(path)
-  bytes <- withoutByteOrderMark(if (length(pieces) == 1) pieces[[1]] else unlist(pieces, use.names = FALSE), path)
+  gzipped <- attr(pieces, "gzipped")
+  whole <- if (length(pieces) == 1) pieces[[1]] else unlist(pieces, use.names = FALSE)
   rm(pieces)
+  bytes <- withoutByteOrderMark(whole, path)
+  if (length(bytes) == length(whole) && !gzipped) attr(bytes, "file") <- path
+  rm(whole)
   if (!length(bytes)) fail(quoted(path), ": empty file")
   if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(path), ": a binary file (it holds NUL bytes)")
   bytes
@@ -21,6 +26,8 @@ textLines <- function(bytes, path) {
   lines[seq_len(last)]
 }
 
+unquoteCells <- function(cells) sub('^"(.*)"$', "\\1", cells, useBytes = TRUE)
+
 # Cells of tab-separated lines; a trailing tab gives a trailing empty cell.
 splitCells <- function(lines) strsplit(paste0(lines, "\t"), "\t", fixed = TRUE)
 
@@ -29,7 +36,7 @@ splitCells <- function(lines) strsplit(paste0(lines, "\t"), "\t", fixed = TRUE)
 parseTable <- function(lines, path, first = 1, strict = TRUE, unquote = FALSE) {
   if (!length(lines)) fail(at(path, first), "the table has no header line")
   cells <- splitCells(lines)
-  if (unquote) cells <- lapply(cells, function(r) sub('^"(.*)"$', "\\1", r, useBytes = TRUE))
+  if (unquote) cells <- lapply(cells, unquoteCells)
   header <- cells[[1]]
   rows <- cells[-1]
   widths <- lengths(rows)

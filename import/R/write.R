@@ -6,8 +6,9 @@ resultHeader <- c("GenBankAcc", "ProbeSetID", "EntrezGene", "Chromosome", "GeneS
 
 # Six significant digits; "NA" for no value.
 num <- function(x) {
+  x[is.nan(x)] <- NA
   x[!is.na(x) & x == 0] <- 0  # no "-0"
-  ifelse(is.na(x), "NA", sprintf("%.6g", x))
+  sprintf("%.6g", x)  # "NA" for NA
 }
 
 # Identifier cells: tabs, carriage returns and newlines become blanks.
@@ -16,13 +17,14 @@ clean <- function(x) {
   gsub("[\t\r\n]", " ", x, useBytes = TRUE)
 }
 
+# The first nine cells of each probe's rows, joined: the same in every file of the platform.
 identifierCells <- function(pd) {
   col <- function(name) {
     v <- pd$annotation$columns[[name]]
     if (is.null(v)) rep("", length(pd$probes)) else clean(unname(v[pd$probes]))
   }
-  cbind(col("genBank"), clean(pd$probes), col("entrez"), col("chromosome"), col("symbol"),
-        col("clone"), col("cytoband"), col("title"), as.character(pd$spotIds))
+  paste(col("genBank"), clean(pd$probes), col("entrez"), col("chromosome"), col("symbol"),
+        col("clone"), col("cytoband"), col("title"), as.character(pd$spotIds), sep = "\t")
 }
 
 writeLinesTo <- function(lines, path) {
@@ -36,13 +38,13 @@ writeLinesTo <- function(lines, path) {
 # for every probe, or for its `rows` where it has them (countStatistics).
 writeTestResult <- function(path, ids, spotIds, st) {
   if (!is.null(st$rows)) {
-    ids <- ids[st$rows, , drop = FALSE]
+    ids <- ids[st$rows]
     spotIds <- spotIds[st$rows]
   }
-  order <- order(st$p, spotIds, na.last = TRUE)
-  cells <- cbind(ids, num(st$p), num(st$t), num(st$adj), num(st$avg), st$flags1, st$flags2,
-                 num(st$m1), num(st$m2), st$n1, st$n2)[order, , drop = FALSE]
-  writeLinesTo(c(paste(resultHeader, collapse = "\t"), do.call(paste, c(asplit(cells, 2), sep = "\t"))), path)
+  o <- order(st$p, spotIds, na.last = TRUE)
+  rows <- paste(ids[o], num(st$p[o]), num(st$t[o]), num(st$adj[o]), num(st$avg[o]), st$flags1[o], st$flags2[o],
+                num(st$m1[o]), num(st$m2[o]), st$n1[o], st$n2[o], sep = "\t")
+  writeLinesTo(c(paste(resultHeader, collapse = "\t"), rows), path)
 }
 
 # The primary reference sequence of a probe: the first NM_ accession of its RefSeq cell

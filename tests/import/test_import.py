@@ -229,6 +229,35 @@ class IndependentValues(unittest.TestCase):
                 for row, a in zip(rows, adjusted):
                     self.assertClose(row[11], a, row[1] + " adjusted p")
 
+    def test_flag_below_counts_values_under_their_arrays_quantile_as_absent(self):
+        def quantile(xs, q):  # R's default (type 7)
+            xs = sorted(xs)
+            h = (len(xs) - 1) * q
+            return xs[int(h)] + (h - int(h)) * (xs[min(int(h) + 1, len(xs) - 1)] - xs[int(h)])
+        p1 = read_table(os.path.join(FIXTURE, "p1.tsv"))
+        work = tempfile.mkdtemp(prefix="import-test-")
+        self.addCleanup(shutil.rmtree, work)
+        for q, calls in [(0.25, False), (0.5, True), (0, False)]:
+            with self.subTest(q=q, calls=calls):
+                out = os.path.join(work, "out-%s-%s" % (q, calls))
+                args = [IMPORTER, "--norm", "given", "--flag-below", str(q), "--sheet", "sheet.tsv",
+                        "--comparisons", "comparisons.tsv", "-o", out, "p1.tsv", "p2.tsv"]
+                result = subprocess.run(args + (["--calls", "calls.tsv"] if calls else []), cwd=FIXTURE,
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                cut = {s: quantile([self.values[r[0], s] for r in p1[1:] if self.values[r[0], s] is not None], q)
+                       for s in p1[0][1:]}
+                low = lambda probe, s: self.values[probe, s] is not None and self.values[probe, s] < cut[s]
+                absent = lambda probe, s: low(probe, s) or (calls and (probe, s) in self.absent)
+                for row in read_table(os.path.join(out, "tree/P1_siteA/given/T_vs_B"))[1:]:
+                    expected = [str(sum(absent(row[1], s) for s in group)) for group in (["s1", "s2"], ["s3", "s4", "s5"])]
+                    self.assertEqual(row[13:15], expected, row[1])
+                if q == 0:  # nothing lies below an array's least value
+                    self.assertEqual(files_under(out), files_under(os.path.join(GOLDEN, "limma")))
+        bad = subprocess.run([IMPORTER, "--flag-below", "1.5", "--sheet", "s", "--comparisons", "c", "-o", "o", "x"],
+                             capture_output=True, text=True)
+        self.assertEqual(bad.stderr, 'concord-import: --flag-below takes a quantile between 0 and 1, not "1.5"\n')
+
     def test_spot_ids_follow_the_platform_table_in_every_experiment(self):
         annotation = [row[0] for row in read_table(os.path.join(FIXTURE, "p1_platform.tsv"))[1:]]
         for golden, order in [("welch_calls_annotation", annotation + ["a5"]),
@@ -293,6 +322,9 @@ class BadInput(Workspace):
              r'^"p1\.tsv":3: "-Inf" in column "s2" is not a number$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
              r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
+            ("annotation row longer than its header",
+             {"p1_platform.tsv": self.read("p1_platform.tsv").replace("NM_000001\n", "NM_000001\textra\n")},
+             ANNOTATION_ARGS, None, r'^"p1_platform\.tsv":2: 8 cells where the header line has 7$'),
             ("bad detection call", {"calls.tsv": calls.replace("M", "X", 1)},
              ["--calls", "calls.tsv"], None, r'^"calls\.tsv":3: "X" in column "s7" is not a detection call'),
             ("experiment without platform", {"sheet.tsv": sheet.replace("P1_siteB", "P1-siteB")}, [], None,
@@ -501,7 +533,7 @@ class Interrupted(Workspace):
         rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
                 for i in range(60000)]
         self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
-        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM)]:
+        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM), (signal.SIGKILL, -signal.SIGKILL)]:
             with self.subTest(signal=sig.name):
                 run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
                                         "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],

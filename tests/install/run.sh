@@ -22,6 +22,13 @@ for path in bin/concord bin/tabulate bin/concord-plot bin/concord-import lib/lib
   [[ -e $prefix/$path ]] || fail "the install lacks $path"
 done
 
+# concord-import sources its modules from share/concord-import beside bin/.
+[[ -e $prefix/share/concord-import/main.R ]] || fail "the install lacks share/concord-import/main.R"
+if Rscript --vanilla -e 'quit(status = !all(sapply(c("limma", "data.table"), requireNamespace, quietly = TRUE)))' \
+    >/dev/null 2>&1; then
+  "$prefix/bin/concord-import" --help >/dev/null || fail "the installed concord-import does not find its modules"
+fi
+
 ex=$prefix/share/doc/concordance-tools/examples
 "$prefix/bin/concord" -compare_sites "$ex/all/tree" 20 >"$work/installed.tsv" 2>/dev/null \
   || fail "the installed concord failed on the installed example"
