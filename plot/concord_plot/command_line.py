@@ -11,7 +11,7 @@ from .curves import figure_data
 from .layout import PER_PAGE, draw
 from .maps import map_data
 from .naming import panel_title, selection_label
-from .reading import ReportError, parse_report
+from .reading import ReportError, parse_report, quoted
 from .selection import Selection
 
 PROG = "concord-plot"
@@ -32,7 +32,7 @@ def read_input(name):
     """The input as a binary stream, and its name for messages."""
     if name == "-":
         return sys.stdin.buffer, "standard input"
-    return open(name, "rb"), name
+    return open(name, "rb"), quoted(name)
 
 
 def panel_numbers(text):
@@ -140,7 +140,7 @@ def main(argv):
         os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
         return fail("error writing standard output: Broken pipe")
     except OSError as e:
-        return fail(f"{e.filename}: {e.strerror}" if e.filename else f"error: {e.strerror or e}")
+        return fail(f"{quoted(e.filename)}: {e.strerror}" if e.filename else f"error: {e.strerror or e}")
     return 0
 
 

@@ -6,6 +6,7 @@ and converted a column at once by numpy, and a block the fast way refuses is rea
 again row by row, which names the first wrong line.
 """
 import math
+import os
 import warnings
 from itertools import compress
 from operator import ne
@@ -28,6 +29,36 @@ UNDRAWN = [(["n", "2L", "Directions"], "a gene list of concord-genes"),
 
 class ReportError(Exception):
     """A report that cannot be plotted; the message names the place."""
+
+
+CONTROL_NAMES = ["NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a", "b", "t", "n", "v", "f", "r", "SO", "SI",
+                 "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS",
+                 "RS", "US"]
+
+
+def quoted(name):
+    """A path in the quoted form the other tools' messages give it, so that a message
+    stays one line whatever bytes the name holds: in double quotes, '"' and '\\'
+    escaped, control characters by their names (\\n, \\ESC, \\DEL), bytes above 127
+    by their decimal code, and "\\&" where the next character would extend an escape."""
+    out, pending = ['"'], None
+    for code in os.fsencode(name):
+        if (pending == "decimal" and 48 <= code <= 57) or (pending == "shift out" and code == 72):
+            out.append("\\&")
+        pending = None
+        if code in (34, 92):
+            out.append("\\" + chr(code))
+        elif 32 <= code <= 126:
+            out.append(chr(code))
+        elif code < 32:
+            out.append("\\" + CONTROL_NAMES[code])
+            pending = "shift out" if code == 14 else None
+        elif code == 127:
+            out.append("\\DEL")
+        else:
+            out.append(f"\\{code}")
+            pending = "decimal"
+    return "".join(out) + '"'
 
 
 class Form:

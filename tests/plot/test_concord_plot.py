@@ -258,7 +258,24 @@ class ExtractedCurves(unittest.TestCase):
                 self.assertEqual(result.stderr.decode(), f"concord-plot: {message}\n")
         missing = plot("--json", "no/such/report.tsv")
         self.assertEqual((missing.returncode, missing.stderr.decode()),
-                         (1, "concord-plot: no/such/report.tsv: No such file or directory\n"))
+                         (1, "concord-plot: \"no/such/report.tsv\": No such file or directory\n"))
+
+    def test_a_path_in_a_message_is_quoted_so_that_the_message_stays_one_line(self):
+        with tempfile.TemporaryDirectory() as work:
+            odd = os.path.join(os.fsencode(work), b"new\nline \"\xe91\x1b.tsv")
+            with open(odd, "wb") as f:
+                f.write(b"2L\tPOG\n")
+            shown = '"' + work + '/new\\nline \\"\\233\\&1\\ESC.tsv"'
+            cases = [
+                (["--json", odd], f"{shown}: line 1 is not the header of a concord report"),
+                (["-o", os.path.join(odd, b"figure.png"), "-"], f'{shown[:-1]}/figure.png": Not a directory'),
+            ]
+            for args, message in cases:
+                with self.subTest(message=message):
+                    with open(os.path.join(HERE, "small_report.tsv"), "rb") as f:
+                        result = plot(*args, stdin=f.read())
+                    self.assertEqual((result.returncode, result.stderr.decode("latin-1")),
+                                     (1, f"concord-plot: {message}\n"))
 
     def test_command_line_mistakes_are_usage_errors(self):
         cases = [
