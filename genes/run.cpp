@@ -10,8 +10,9 @@
 namespace genes {
 
 std::vector<std::int64_t> chosenNs(const std::vector<std::string>& args) {
-    return concord::perDirection(concord::sizes2LAfter(concord::optionTokens(args), "-2L").value_or(
-        std::vector<std::int64_t>{200}));
+    const concord::CompanionOptions options(args, {concord::sizes2LOption("-2L")});
+    const std::string* sizes = options.valueOf("-2L");
+    return concord::perDirection(sizes ? concord::sizes2L(*sizes, "-2L") : std::vector<std::int64_t>{200});
 }
 
 std::vector<std::int64_t> pairingNs(const std::vector<std::int64_t>& chosen, std::int64_t last) {

@@ -19,7 +19,8 @@ struct MapOptions {
 };
 
 // Reads "--step K", "--max M" and "-summary" among the option tokens (all
-// tokens but the last two); throws core::Failure on a missing or bad number.
+// tokens but the last two); throws core::Failure on a missing or bad number
+// and on the mistakes that concord::CompanionOptions refuses.
 MapOptions parseMapOptions(const std::vector<std::string>& args);
 
 }  // namespace map
