@@ -109,9 +109,15 @@ class Counts(unittest.TestCase):
             f.write("\n".join(lines) + "\n")
 
     @classmethod
-    def run_import(cls, *args, out, inputs=("counts.tsv",), sheet="sheet.tsv"):
+    def run_import(cls, *args, out, inputs=("counts.tsv",), sheet="sheet.tsv", stdin=None):
+        """stdin: a file whose bytes reach the importer's standard input through a pipe."""
+        piped = None
+        if stdin:
+            with open(cls.path(stdin), "rb") as f:
+                piped = f.read()
         return subprocess.run([IMPORTER, "--counts", *args, "--sheet", sheet, "--comparisons", "comparisons.tsv",
-                               "-o", out, *inputs], cwd=cls.dir, capture_output=True, text=True)
+                               "-o", out, *inputs], cwd=cls.dir, input=piped, capture_output=True,
+                              text=stdin is None, timeout=600)
 
     def assertClose(self, text, expected, what):
         self.assertTrue(math.isclose(float(text), expected, rel_tol=2e-5, abs_tol=1e-12),
@@ -166,15 +172,18 @@ class Counts(unittest.TestCase):
         expected = {name: rows for name, rows in files_under(self.path("main")).items()
                     if name.startswith("refseq") or "/tmm/" in name}
         for kind, ids, matrix in [("entrez", entrez, "entrez.tsv.gz"), ("ensembl", ensembl, "featurecounts.txt.gz")]:
-            with self.subTest(kind):
-                result = self.run_import("--gene-ids", kind, out="out-" + kind, inputs=[matrix])
-                self.assertEqual(result.returncode, 0, result.stderr)
-                symbol_of = {v: k for k, v in ids.items()}
-                got = files_under(self.path("out-" + kind))
-                for rows in got.values():
-                    for r in rows[1:]:  # the gene id is the second cell of the mapping and of a result
-                        r[1] = symbol_of.get(r[1], r[1])
-                self.assertEqual(got, expected)
+            for piped in (False, True):  # through a pipe, which is read once
+                with self.subTest(kind, piped=piped):
+                    out = "out-%s-%s" % (kind, piped)
+                    result = self.run_import("--gene-ids", kind, out=out, inputs=["/dev/stdin" if piped else matrix],
+                                             stdin=matrix if piped else None)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    symbol_of = {v: k for k, v in ids.items()}
+                    got = files_under(self.path(out))
+                    for rows in got.values():
+                        for r in rows[1:]:  # the gene id is the second cell of the mapping and of a result
+                            r[1] = symbol_of.get(r[1], r[1])
+                    self.assertEqual(got, expected)
 
     def test_well_known_genes_stand_for_their_lowest_numbered_nm_accession(self):
         symbols = [g[0] for g in REAL]
