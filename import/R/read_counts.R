@@ -4,13 +4,24 @@
 # The annotation columns featureCounts writes between the gene id and the counts.
 featureCountsColumns <- c("Chr", "Start", "End", "Strand", "Length")
 
-# Counts are whole numbers of reads, 0 or more; any other cell (a missing one too) is an error.
+# Counts are numbers of reads, 0 or more; any other cell (a missing one too) is an error.
+# Estimated counts (of transcript-level quantifiers) need not be whole: they are taken as
+# they are, with one note.
 toCounts <- function(cells, tab) {
   v <- suppressWarnings(as.numeric(cells))
-  bad <- is.na(v) | is.infinite(v) | v < 0 | v != round(v)
+  bad <- is.na(v) | is.infinite(v) | v < 0
   bad[is.na(bad)] <- TRUE
-  if (any(bad)) failAtCell(matrix(bad, nrow(cells)), cells, tab, "not a count (a whole number of reads, 0 or more)")
+  if (any(bad)) failAtCell(matrix(bad, nrow(cells)), cells, tab, "not a count (a number of reads, 0 or more)")
+  noteEstimatedCounts(v, tab$path)
   matrix(v, nrow = nrow(cells), dimnames = dimnames(cells))
+}
+
+noteEstimatedCounts <- function(values, path) {
+  fractional <- sum(values != round(values))
+  if (fractional) {
+    note(quoted(path), ": ", fractional, " counts are not whole numbers; taken as estimated counts ",
+         "(as transcript-level quantifiers give them)")
+  }
 }
 
 # A plain matrix goes through the fast reader (freadMatrix) when every count in it is
@@ -23,7 +34,8 @@ readCounts <- function(path) {
   if (bytes[1] != charToRaw("#")) {
     fast <- freadMatrix(bytes, path, "values")
     if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns) &&
-        all(is.finite(fast$values) & fast$values >= 0 & fast$values == round(fast$values))) {
+        all(is.finite(fast$values) & fast$values >= 0)) {
+      noteEstimatedCounts(fast$values, path)
       return(list(blocks = list(fast), annotations = list()))
     }
   }
