@@ -12,16 +12,27 @@ toCounts <- function(cells, tab) {
   bad <- is.na(v) | is.infinite(v) | v < 0
   bad[is.na(bad)] <- TRUE
   if (any(bad)) failAtCell(matrix(bad, nrow(cells)), cells, tab, "not a count (a number of reads, 0 or more)")
-  noteEstimatedCounts(v, tab$path)
+  noteEstimatedCounts(sum(v != round(v)), tab$path)
   matrix(v, nrow = nrow(cells), dimnames = dimnames(cells))
 }
 
-noteEstimatedCounts <- function(values, path) {
-  fractional <- sum(values != round(values))
+noteEstimatedCounts <- function(fractional, path) {
   if (fractional) {
     note(quoted(path), ": ", fractional, " counts are not whole numbers; taken as estimated counts ",
          "(as transcript-level quantifiers give them)")
   }
+}
+
+# How many values are not whole numbers, or NA where one is no count (missing, infinite
+# or negative); column by column, so that no temporary is as large as the matrix.
+fractionalCounts <- function(values) {
+  n <- 0
+  for (j in seq_len(ncol(values))) {
+    v <- values[, j]
+    if (anyNA(v) || any(is.infinite(v) | v < 0)) return(NA)
+    n <- n + sum(v != round(v))
+  }
+  n
 }
 
 # A plain matrix goes through the fast reader (freadMatrix) when every count in it is
@@ -33,9 +44,11 @@ readCounts <- function(path) {
   bytes <- readText(path)
   if (bytes[1] != charToRaw("#")) {
     fast <- freadMatrix(bytes, path, "values")
-    if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns) &&
-        all(is.finite(fast$values) & fast$values >= 0)) {
-      noteEstimatedCounts(fast$values, path)
+    fractional <- if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns)) {
+      fractionalCounts(fast$values)
+    } else NA
+    if (!is.na(fractional)) {
+      noteEstimatedCounts(fractional, path)
       return(list(blocks = list(fast), annotations = list()))
     }
   }
