@@ -11,6 +11,7 @@ Exits with status 77 (skipped) when R, limma, edgeR or org.Hs.eg.db is missing.
 import gzip
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -122,6 +123,14 @@ class Counts(unittest.TestCase):
     def assertClose(self, text, expected, what):
         self.assertTrue(math.isclose(float(text), expected, rel_tol=2e-5, abs_tol=1e-12),
                         "%s: %s, expected %r" % (what, text, expected))
+
+    def test_one_progress_line_per_comparison(self):
+        progress = [l for l in self.main.stderr.splitlines() if " done, " in l]
+        expected = ["experiment %s, T_vs_N, %s: %d of 6 done, " % (exp, method, 3 * i + j + 1)
+                    for i, exp in enumerate(GROUPS) for j, method in enumerate(METHODS)]
+        self.assertEqual(len(progress), len(expected), self.main.stderr)
+        for line, start in zip(progress, expected):
+            self.assertRegex(line, r"^concord-import: %s\d+:\d\d elapsed$" % re.escape(start))
 
     def assertAgrees(self, result, reference):
         """The rows of a result file, whose statistics are checked against the reference's."""
