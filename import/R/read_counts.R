@@ -43,7 +43,7 @@ fractionalCounts <- function(values) {
 readCounts <- function(path) {
   bytes <- readText(path)
   if (bytes[1] != charToRaw("#")) {
-    fast <- freadMatrix(bytes, path, "values")
+    fast <- freadMatrix(bytes, path, "values", id = "gene id")
     fractional <- if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns)) {
       fractionalCounts(fast$values)
     } else NA
@@ -64,6 +64,6 @@ readCounts <- function(path) {
   if (length(names) < first) fail(at(path, header), "a count matrix needs a gene id column and one column per sample")
   samples <- seq(first, length(names))
   if (featureCounts) colnames(tab$cells)[samples] <- sub("[.][bs]am$", "", basename(names[samples]), ignore.case = TRUE)
-  checkUniqueIds(colnames(tab$cells)[samples], list(path = path, lines = rep(header, length(names))), "sample")
-  list(blocks = list(block(tab, 1, samples, convert = toCounts)), annotations = list())
+  checkSampleColumns(colnames(tab$cells)[samples], path, header, first)
+  list(blocks = list(block(tab, 1, samples, convert = toCounts, id = "gene id")), annotations = list())
 }

@@ -22,6 +22,11 @@ run <- function(o, staging) {
   blocks <- do.call(c, lapply(inputs, `[[`, "blocks"))
   where <- locateSamples(blocks)
   sheet <- readSheet(o$sheet, names(where))
+  unnamed <- setdiff(names(where), sheet$sample)
+  if (length(unnamed)) {
+    note(quoted(o$sheet), ": ", length(unnamed), " sample(s) of the ", if (o$counts) "count" else "expression",
+         " files not in the sheet, left out: ", paste(quoted(unnamed), collapse = ", "))
+  }
   comparisons <- readComparisons(o$comparisons, sheet)
   platforms <- unique(sheet$platform)
   given <- annotationsByPlatform(o$annotation, platforms)

@@ -19,13 +19,22 @@ testCounts <- function(counts, first, method, where) {
   keep <- edgeR::filterByExpr(y, group = factor(first))
   if (sum(keep) < 2) {
     fail(where, ": ", sum(keep), " of ", length(keep),
-         " genes have enough reads to be tested (edgeR's filterByExpr); a test needs two")
+         " genes have enough reads to be tested (edgeR's filterByExpr); a test needs two: check that the matrix ",
+         "holds read counts, or leave the comparison out of this experiment (empty its group cells in the sheet)")
   }
   y <- y[keep, , keep.lib.sizes = FALSE]
   zeros <- y$counts == 0
   flags1 <- as.character(rowSums(zeros[, first, drop = FALSE]))
   flags2 <- as.character(rowSums(zeros[, !first, drop = FALSE]))
   rm(zeros)
+  if (method == "upperquartile") {
+    quartile <- apply(y$counts, 2, quantile, 0.75, names = FALSE)
+    if (any(quartile == 0)) {
+      fail(where, ": normalization upperquartile cannot scale sample(s) ", paste(quoted(colnames(y)[quartile == 0]), collapse = ", "),
+           ": the upper quartile of their counts is 0 (most genes have no read); use --norm tmm, or leave ",
+           "the sample(s) out of the sheet")
+    }
+  }
   y <- tryCatch(edgeR::calcNormFactors(y, method = countNormMethods[[method]]),
                 warning = function(w) fail(where, ": normalization ", method, " fails: ", conditionMessage(w)))
   factors <- y$samples$norm.factors

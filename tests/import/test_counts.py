@@ -107,7 +107,7 @@ class Counts(unittest.TestCase):
     def write(cls, name, lines):
         opener = gzip.open if name.endswith(".gz") else open
         with opener(cls.path(name), "wt", newline="") as f:
-            f.write("\n".join(lines) + "\n")
+            f.write("".join(line + "\n" for line in lines))
 
     @classmethod
     def run_import(cls, *args, out, inputs=("counts.tsv",), sheet="sheet.tsv", stdin=None):
@@ -259,6 +259,10 @@ class Counts(unittest.TestCase):
             rows[line - 1][column] = text
             return ["\t".join(r) for r in rows]
 
+        def rows_where(keep, text):  # every count cell for which keep(line, column) is false becomes text
+            return ["\t".join(c if i == 0 or line == 1 or keep(line, i) else text for i, c in enumerate(r))
+                    for line, r in enumerate(plain, 1)]
+
         sheet = read_table(self.path("sheet.tsv"))
         cases = [
             # (what, matrix lines, sheet lines, extra arguments, expected message)
@@ -271,6 +275,22 @@ class Counts(unittest.TestCase):
             ("non-numeric cell", with_cell(3, 2, "x1"), None, [],
              r'^"bad\.tsv":3: "x1" in column "A_T2" is not a count'),
             ("missing cell", with_cell(4, 4, ""), None, [], r'^"bad\.tsv":4: "" in column "A_T4" is not a count'),
+            ("repeated gene id", with_cell(3, 0, GENES[0]), None, [],
+             r'^"bad\.tsv":3: gene id "TP53" repeats line 2$'),
+            ("repeated sample column", with_cell(1, 2, SAMPLES[0]), None, [],
+             r'^"bad\.tsv":1: columns 2 and 3 both hold sample "A_T1"$'),
+            ("header line only", ["\t".join(plain[0])], None, [],
+             r'^"bad\.tsv":1: the matrix has a header line but no rows$'),
+            ("empty file", [], None, [], r'^"bad\.tsv": empty file$'),
+            ("one gene with reads", rows_where(lambda line, column: line == 2, "0"), None, [],
+             r'^experiment RS_siteA, T_vs_N: 1 of 200 genes have enough reads to be tested \(edgeR\'s filterByExpr\); '
+             r'a test needs two: check that the matrix holds read counts, or leave the comparison out of this '
+             r'experiment \(empty its group cells in the sheet\)$'),
+            ("upper quartile of 0", rows_where(lambda line, column: column != 1 or line < 30, "0"), None,
+             ["--norm", "upperquartile"],
+             r'^experiment RS_siteA, T_vs_N: normalization upperquartile cannot scale sample\(s\) "A_T1": the upper '
+             r'quartile of their counts is 0 \(most genes have no read\); use --norm tmm, or leave the sample\(s\) '
+             r'out of the sheet$'),
             ("sample missing", ["\t".join(r[:2] + r[3:]) for r in plain], None, [],
              r'^"sheet2\.tsv":3: sample "A_T2" is in no expression file$'),
             ("array option", ["\t".join(r) for r in plain], None, ["--statistic", "welch"],

@@ -320,6 +320,14 @@ class BadInput(Workspace):
              r'^"p1\.tsv":3: "#DIV/0!" in column "s2" is not a number$'),
             ("infinite value", {"p1.tsv": p1.replace("7.4", "-Inf")}, [], None,
              r'^"p1\.tsv":3: "-Inf" in column "s2" is not a number$'),
+            # A file without values, and a repeated sample or probe: what is wrong, where.
+            ("header line only", {"p1.tsv": p1.split("\n")[0] + "\n"}, [], None,
+             r'^"p1\.tsv":1: the matrix has a header line but no rows$'),
+            ("empty file", {"p1.tsv": ""}, [], None, r'^"p1\.tsv": empty file$'),
+            ("calls without rows", {"calls.tsv": calls.split("\n")[0] + "\n"}, ["--calls", "calls.tsv"], None,
+             r'^"calls\.tsv":1: the matrix has a header line but no rows$'),
+            ("repeated sample column", {"p1.tsv": p1.replace("\ts3\t", "\ts1\t", 1)}, [], None,
+             r'^"p1\.tsv":1: columns 2 and 4 both hold sample "s1"$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
              r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
             ("annotation row longer than its header",
@@ -358,6 +366,16 @@ class BadInput(Workspace):
                 self.assertRegex(lines[-1][len("concord-import: "):], message)
                 left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
                 self.assertEqual(left, [])
+
+    def test_samples_the_sheet_does_not_name_are_named_in_one_note(self):
+        lines = self.read("p1.tsv").rstrip("\n").split("\n")
+        self.write("p1.tsv", "\n".join([lines[0] + "\textra 1\tx\"2"] + [l + "\t1\t2" for l in lines[1:]]) + "\n")
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual([l for l in result.stderr.splitlines() if "not in the sheet" in l],
+                         ['concord-import: "sheet.tsv": 2 sample(s) of the expression files not in the sheet, '
+                          'left out: "extra 1", "x\\"2"'])
+        self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, "limma")))
 
     def test_export_slips_are_named(self):
         sheet, comparisons, p1 = self.read("sheet.tsv"), self.read("comparisons.tsv"), self.read("p1.tsv")
