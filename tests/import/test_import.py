@@ -585,32 +585,75 @@ class PipedInput(Workspace):
             g.write(gzip_bytes(f.read()))
 
 
-class Interrupted(Workspace):
-    """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
+def guarded(pid):
+    """Whether the guard of the staging directory runs: a child of the importer's process."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+        for child in children:
+            with open("/proc/%s/cmdline" % child, "rb") as f:
+                if b"trap" in f.read():
+                    return True
+    except OSError:
+        pass
+    return False
 
-    def test_sigint_and_sigterm_leave_nothing(self):
+
+class Interrupted(Workspace):
+    """A run stopped by a signal leaves neither the output, nor its hidden staging
+    directory, nor R's temporary files; what a SIGKILL to the whole process group leaves,
+    the next import into the folder removes."""
+
+    def test_each_signal_leaves_nothing(self):
         # A matrix large enough that the run is still going when the signal comes.
         header = self.read("p1.tsv").split("\n")[0]
         samples = len(header.split("\t")) - 1
         rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
                 for i in range(60000)]
         self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
-        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM), (signal.SIGKILL, -signal.SIGKILL)]:
-            with self.subTest(signal=sig.name):
+        tmp = tempfile.mkdtemp(prefix="import-tmp-")
+        self.addCleanup(shutil.rmtree, tmp)
+        fixture = sorted(os.listdir(FIXTURE))
+        cases = [
+            # (signal, to the whole process group, when, exit status)
+            (signal.SIGINT, False, "under way", 130),
+            (signal.SIGTERM, False, "under way", -signal.SIGTERM),
+            (signal.SIGHUP, False, "under way", -signal.SIGHUP),
+            (signal.SIGKILL, False, "under way", -signal.SIGKILL),
+            (signal.SIGKILL, True, "under way", -signal.SIGKILL),
+        ]
+        for sig, group, when, status in cases:
+            with self.subTest(signal=sig.name, group=group, when=when):
                 run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
                                         "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
-                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-                while run.poll() is None and not any(n.startswith(".out.partial-") for n in os.listdir(self.dir)):
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                       env=dict(os.environ, TMPDIR=tmp), start_new_session=True)
+                while run.poll() is None and not guarded(run.pid):
                     time.sleep(0.01)
-                self.assertIsNone(run.poll(), "the run ended before it could be interrupted")
-                run.send_signal(sig)
+                self.assertIsNone(run.poll(), "the run ended before it could be stopped")
+                if group:
+                    os.killpg(run.pid, sig)
+                else:
+                    run.send_signal(sig)
                 _, err = run.communicate()
                 self.assertEqual(run.returncode, status, err)
+                if sig == signal.SIGINT:
+                    self.assertEqual(err.splitlines()[-1], "concord-import: interrupted")
+                if sig == signal.SIGKILL and group:
+                    # Nothing is left to remove the directory; the next import does.
+                    staging = ".out.partial-%d" % run.pid
+                    self.assertEqual(sorted(os.listdir(self.dir)), sorted(fixture + [staging]))
+                    again = self.run_import("--norm", "given", out="out2")
+                    self.assertEqual(again.returncode, 0, again.stderr)
+                    self.assertIn('concord-import: removed "./%s", left by an import (process %d) that was stopped\n'
+                                  % (staging, run.pid), again.stderr)
+                    shutil.rmtree(self.path("out2"))
                 # The guard removes the directory as the killed process's pipe closes.
                 deadline = time.time() + 10
-                while time.time() < deadline and os.listdir(self.dir) != sorted(os.listdir(FIXTURE)):
+                while time.time() < deadline and sorted(os.listdir(self.dir)) != fixture:
                     time.sleep(0.05)
-                self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
+                self.assertEqual(sorted(os.listdir(self.dir)), fixture)
+                self.assertEqual(os.listdir(tmp), [])
 
 
 if __name__ == "__main__":
