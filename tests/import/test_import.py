@@ -599,6 +599,16 @@ def guarded(pid):
     return False
 
 
+def packages_loading(pid):
+    """Whether the importer's R loads its packages (the first second of a run): R's stats
+    package is in its memory."""
+    try:
+        with open("/proc/%d/maps" % pid, "rb") as f:
+            return b"/stats.so" in f.read()
+    except OSError:
+        return False
+
+
 class Interrupted(Workspace):
     """A run stopped by a signal leaves neither the output, nor its hidden staging
     directory, nor R's temporary files; what a SIGKILL to the whole process group leaves,
@@ -615,7 +625,9 @@ class Interrupted(Workspace):
         self.addCleanup(shutil.rmtree, tmp)
         fixture = sorted(os.listdir(FIXTURE))
         cases = [
-            # (signal, to the whole process group, when, exit status)
+            # (signal, to the whole process group, when: as R loads its packages or once the
+            # staging directory is guarded, exit status)
+            (signal.SIGINT, False, "start", 130),
             (signal.SIGINT, False, "under way", 130),
             (signal.SIGTERM, False, "under way", -signal.SIGTERM),
             (signal.SIGHUP, False, "under way", -signal.SIGHUP),
@@ -628,7 +640,8 @@ class Interrupted(Workspace):
                                         "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
                                        cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                        env=dict(os.environ, TMPDIR=tmp), start_new_session=True)
-                while run.poll() is None and not guarded(run.pid):
+                started = guarded if when == "under way" else packages_loading
+                while run.poll() is None and not started(run.pid):
                     time.sleep(0.01)
                 self.assertIsNone(run.poll(), "the run ended before it could be stopped")
                 if group:
