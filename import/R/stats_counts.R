@@ -90,5 +90,9 @@ countStatistics <- list(
       st <- testCounts(counts, rep(c(TRUE, FALSE), lengths(members)), method, where)
       if (!is.null(complete)) st$rows <- complete[st$rows]
       each(t, st)
+      # edgeR's and voom's working copies of this comparison are let go before the next
+      # one makes its own, which keeps the peak lower over many comparisons.
+      rm(st)
+      invisible(gc())
     }
   })
