@@ -22,6 +22,7 @@ parseArgs <- function(args) {
   while (i <= length(args)) {
     a <- args[i]
     if (a %in% c("-h", "--help")) {
+      unlink(launcherStaging(), recursive = TRUE)
       cat(usage, "\n", sep = "")
       quit(status = 0)
     }

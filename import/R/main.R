@@ -1,8 +1,28 @@
 # The run as a whole: the output written into the staging directory, renamed when
 # complete and removed on any failure or interrupt.
 
+# Called by the concord-import script once the modules are sourced.
+launch <- function(args) {
+  # Texts are bytes, as concord and tabulate read them, and sort in byte order.
+  invisible(Sys.setlocale("LC_COLLATE", "C"))
+  invisible(Sys.setlocale("LC_CTYPE", "C"))
+  # The modules run once per import, vectorized: compiling them on first use costs more
+  # than it saves.
+  invisible(compiler::enableJIT(0))
+  for (package in c("limma", "data.table")) {
+    if (!requireNamespace(package, quietly = TRUE)) {
+      debian <- c(limma = "r-bioc-limma", data.table = "r-cran-data.table")[[package]]
+      unlink(launcherStaging(), recursive = TRUE)
+      cat("concord-import: R's ", package, " package is missing (Debian: ", debian, ")\n", sep = "", file = stderr())
+      quit(status = 1, save = "no")
+    }
+  }
+  main(args)
+}
+
 main <- function(args) {
-  staging <- NULL
+  # Until the output is known, the directory the script made for R's temporary files.
+  staging <- launcherStaging()
   status <- tryCatch({
     o <- parseArgs(args)
     out <- sub("/+$", "", o$out)
@@ -11,6 +31,8 @@ main <- function(args) {
     if (!dir.exists(parent)) fail(quoted(parent), ": no such directory")
     staging <- stagingDir(out)
     n <- run(o, staging)
+    # R's temporary directory is not part of the output.
+    unlink(tempdir(), recursive = TRUE)
     if (!file.rename(staging, out)) fail(quoted(out), ": cannot rename ", quoted(staging), " to it")
     staging <- NULL
     note("wrote ", n, " test result files into ", quoted(out))
@@ -29,5 +51,8 @@ main <- function(args) {
     if (!is.null(staging)) unlink(staging, recursive = TRUE)
     releaseGuard()
   }
+  # A directory the script made that is not the staging directory (a name it could not
+  # foresee): R's temporary files only.
+  if (!is.null(launcherStaging()) && !identical(launcherStaging(), staging)) unlink(launcherStaging(), recursive = TRUE)
   quit(status = status, save = "no")
 }

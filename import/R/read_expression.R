@@ -3,10 +3,13 @@
 
 # A block of measurements: probes (rows) by samples (columns), the file it came from, the
 # GEO platform of its samples where the file says, and detection calls where it has them.
-# `convert` turns the value cells into numbers (toCounts for count matrices).
-block <- function(tab, probeCol, valueCols, gpl = NA_character_, callCols = NULL, convert = toValues) {
+# `convert` turns the value cells into numbers (toCounts for count matrices); id: what a
+# row's id is, in messages.
+block <- function(tab, probeCol, valueCols, gpl = NA_character_, callCols = NULL, convert = toValues,
+                  id = "probe id") {
+  checkHasRows(nrow(tab$cells), tab$path, tab$header)
   ids <- tab$cells[, probeCol]
-  checkUniqueIds(ids, tab)
+  checkUniqueIds(ids, tab, id)
   values <- convert(tab$cells[, valueCols, drop = FALSE], tab)
   rownames(values) <- ids
   calls <- NULL
@@ -97,7 +100,7 @@ readPlainMatrix <- function(bytes, path) {
   tab <- parseTable(textLines(bytes, path), path)
   checkUnquotedMatrix(tab)
   if (ncol(tab$cells) < 2) fail(at(path, 1), "a matrix needs a probe id column and one column per sample")
-  checkUniqueIds(colnames(tab$cells)[-1], list(path = path, lines = rep(1, ncol(tab$cells))), "sample")
+  checkSampleColumns(colnames(tab$cells)[-1], path, 1, 2)
   list(blocks = list(block(tab, 1, seq_len(ncol(tab$cells))[-1])), annotations = list())
 }
 
@@ -118,6 +121,7 @@ readCalls <- function(path) {
   if (!is.null(fast)) return(fast)
   tab <- parseTable(textLines(bytes, path), path)
   checkUnquotedMatrix(tab)
+  checkHasRows(nrow(tab$cells), path, tab$header)
   ids <- tab$cells[, 1]
   checkUniqueIds(ids, tab)
   calls <- toCalls(tab$cells[, -1, drop = FALSE], tab)

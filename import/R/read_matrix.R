@@ -6,12 +6,14 @@
 
 # A block (as block() makes) or a calls matrix from the text bytes of a matrix file, or
 # NULL. kind: "values" or "calls". rows: where the table is (dataRows); series: the table
-# of a GEO series matrix, whose header and ids are in double quotes.
-freadMatrix <- function(bytes, path, kind, rows = dataRows(bytes), series = FALSE) {
+# of a GEO series matrix, whose header and ids are in double quotes; id: what a row's id
+# is, in messages.
+freadMatrix <- function(bytes, path, kind, rows = dataRows(bytes), series = FALSE, id = "probe id") {
   if (is.null(rows)) return(NULL)
   header <- rows$cells
   n <- length(header)
   if (n < 2) return(NULL)
+  checkHasRows(rows$count, path, rows$header)
   got <- freadRows(bytes, rows, c("character", rep(if (kind == "values") "double" else "character", n - 1)),
                    if (kind == "values") missingText else NULL)
   dt <- got$dt
@@ -24,9 +26,9 @@ freadMatrix <- function(bytes, path, kind, rows = dataRows(bytes), series = FALS
     ids <- unquoteCells(ids)
   } else {
     checkUnquotedCells(header, ids, path, rows$header, rows$header + 1)
-    if (kind == "values") checkUniqueIds(header[-1], list(path = path, lines = rep(rows$header, n)), "sample")
+    if (kind == "values") checkSampleColumns(header[-1], path, rows$header, 2)
   }
-  checkUniqueIds(ids, tab)
+  checkUniqueIds(ids, tab, id)
   if (kind == "values") {
     if (!all(vapply(dt, is.double, TRUE)[-1]) || !numbersAsTexts(dt, read, n, missingText)) return(NULL)
     # Column by column into one matrix, each column let go once copied.

@@ -5,14 +5,16 @@
 readTextLines <- function(path) textLines(readText(path), path)
 
 # The bytes of a text file, read whole; attribute "file": the path when the bytes are the
-# file's own (not inflated, no byte-order mark passed over), for readers that read it again.
+# file's own and it can be read again (a regular file, not inflated, no byte-order mark
+# passed over), for readers that read it again.
 readText <- function(path) {
   pieces <- readBytes(path)
-  gzipped <- attr(pieces, "gzipped")
+  file <- attr(pieces, "file")
   whole <- if (length(pieces) == 1) pieces[[1]] else unlist(pieces, use.names = FALSE)
   rm(pieces)
+  if (!length(whole)) fail(quoted(path), ": empty file")
   bytes <- withoutByteOrderMark(whole, path)
-  if (length(bytes) == length(whole) && !gzipped) attr(bytes, "file") <- path
+  if (length(bytes) == length(whole) && !is.null(file)) attr(bytes, "file") <- file
   rm(whole)
   if (!length(bytes)) fail(quoted(path), ": empty file")
   if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(path), ": a binary file (it holds NUL bytes)")
@@ -49,7 +51,7 @@ parseTable <- function(lines, path, first = 1, strict = TRUE, unquote = FALSE) {
   if (!strict) rows <- lapply(rows, function(r) c(r, rep("", length(header) - length(r))))
   m <- matrix(as.character(unlist(rows, use.names = FALSE)), ncol = length(header), byrow = TRUE)
   colnames(m) <- header
-  list(path = path, cells = m, lines = first + seq_len(nrow(m)))
+  list(path = path, cells = m, lines = first + seq_len(nrow(m)), header = first)
 }
 
 checkUniqueIds <- function(ids, tab, what = "probe id") {
@@ -60,6 +62,22 @@ checkUniqueIds <- function(ids, tab, what = "probe id") {
          tab$lines[match(ids[k], ids)])
   }
   if (any(ids == "")) fail(at(tab$path, tab$lines[which(ids == "")[1]]), "empty ", what)
+}
+
+# Fails where a header line names no sample or one sample twice; `first`: the column
+# of the first sample.
+checkSampleColumns <- function(names, path, line, first) {
+  if (any(names == "")) fail(at(path, line), "column ", first - 1 + which(names == "")[1], " has no sample name")
+  d <- which(duplicated(names))
+  if (length(d)) {
+    fail(at(path, line), "columns ", first - 1 + match(names[d[1]], names), " and ", first - 1 + d[1],
+         " both hold sample ", quoted(names[d[1]]))
+  }
+}
+
+# Fails where a matrix has no row below its header line (`line`).
+checkHasRows <- function(n, path, line) {
+  if (!n) fail(at(path, line), "the matrix has a header line but no rows")
 }
 
 missingText <- c("", "NA", "na", "N/A", "null", "NULL", "NaN", "nan")

@@ -320,6 +320,14 @@ class BadInput(Workspace):
              r'^"p1\.tsv":3: "#DIV/0!" in column "s2" is not a number$'),
             ("infinite value", {"p1.tsv": p1.replace("7.4", "-Inf")}, [], None,
              r'^"p1\.tsv":3: "-Inf" in column "s2" is not a number$'),
+            # A file without values, and a repeated sample or probe: what is wrong, where.
+            ("header line only", {"p1.tsv": p1.split("\n")[0] + "\n"}, [], None,
+             r'^"p1\.tsv":1: the matrix has a header line but no rows$'),
+            ("empty file", {"p1.tsv": ""}, [], None, r'^"p1\.tsv": empty file$'),
+            ("calls without rows", {"calls.tsv": calls.split("\n")[0] + "\n"}, ["--calls", "calls.tsv"], None,
+             r'^"calls\.tsv":1: the matrix has a header line but no rows$'),
+            ("repeated sample column", {"p1.tsv": p1.replace("\ts3\t", "\ts1\t", 1)}, [], None,
+             r'^"p1\.tsv":1: columns 2 and 4 both hold sample "s1"$'),
             ("short row", {"p1.tsv": p1.replace("\t6.8\n", "\n")}, [], None,
              r'^"p1\.tsv":3: 9 cells where the header line has 10$'),
             ("annotation row longer than its header",
@@ -358,6 +366,16 @@ class BadInput(Workspace):
                 self.assertRegex(lines[-1][len("concord-import: "):], message)
                 left = [n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")]
                 self.assertEqual(left, [])
+
+    def test_samples_the_sheet_does_not_name_are_named_in_one_note(self):
+        lines = self.read("p1.tsv").rstrip("\n").split("\n")
+        self.write("p1.tsv", "\n".join([lines[0] + "\textra 1\tx\"2"] + [l + "\t1\t2" for l in lines[1:]]) + "\n")
+        result = self.run_import(*LIMMA_ARGS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual([l for l in result.stderr.splitlines() if "not in the sheet" in l],
+                         ['concord-import: "sheet.tsv": 2 sample(s) of the expression files not in the sheet, '
+                          'left out: "extra 1", "x\\"2"'])
+        self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, "limma")))
 
     def test_export_slips_are_named(self):
         sheet, comparisons, p1 = self.read("sheet.tsv"), self.read("comparisons.tsv"), self.read("p1.tsv")
@@ -523,32 +541,132 @@ class GzippedInput(Workspace):
                     self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
 
 
-class Interrupted(Workspace):
-    """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
+class PipedInput(Workspace):
+    """Every kind of input read from a pipe, a FIFO or standard input, which can be read
+    only once, gives the tree its file gives."""
 
-    def test_sigint_and_sigterm_leave_nothing(self):
+    def test_each_kind_of_input_from_a_pipe_gives_the_golden_tree(self):
+        self.gzip_text("p1.tsv")
+        soft = self.write_family_soft()
+        cases = [
+            # (what, bash command: $1 is the importer, golden tree)
+            ("process substitution for every input",
+             '"$1" --statistic welch --calls <(cat calls.tsv) --annotation P1=<(cat p1_platform.tsv) '
+             '--annotation P2=<(gzip -c p2_platform.tsv) --sheet <(cat sheet.tsv) --comparisons <(cat comparisons.tsv) '
+             '-o out <(cat p1.tsv.gz) <(cat p2.tsv)', "welch_calls_annotation"),
+            ("a FIFO and standard input",
+             'mkfifo fifo && { cat p1.tsv >fifo & } && cat p2.tsv | "$1" --norm given --sheet sheet.tsv '
+             '--comparisons comparisons.tsv -o out fifo /dev/stdin', "limma"),
+            ("a gzipped SOFT file on standard input",
+             'cat %s | "$1" --statistic welch --sheet sheet.tsv --comparisons comparisons.tsv -o out /dev/stdin' % soft,
+             "welch_calls_annotation"),
+        ]
+        for what, command, golden in cases:
+            with self.subTest(what):
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                result = subprocess.run(["bash", "-c", command, "bash", IMPORTER], cwd=self.dir,
+                                        capture_output=True, text=True, timeout=120)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertNotIn("Warning", result.stderr)
+                self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, golden)))
+
+    def test_a_cut_gzip_stream_is_refused(self):
+        self.gzip_text("p1.tsv")
+        with open(self.path("p1.tsv.gz"), "rb") as f:
+            packed = f.read()
+        result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv", "-o", "out",
+                                 "/dev/stdin", "p2.tsv"], cwd=self.dir, input=packed[:-10], capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr.decode(), r'^concord-import: "/dev/stdin": truncated or damaged gzip data \(')
+        self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
+
+    def gzip_text(self, name):
+        with open(self.path(name), "rb") as f, open(self.path(name + ".gz"), "wb") as g:
+            g.write(gzip_bytes(f.read()))
+
+
+def guarded(pid):
+    """Whether the guard of the staging directory runs: a child of the importer's process."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+        for child in children:
+            with open("/proc/%s/cmdline" % child, "rb") as f:
+                if b"trap" in f.read():
+                    return True
+    except OSError:
+        pass
+    return False
+
+
+def packages_loading(pid):
+    """Whether the importer's R loads its packages (the first second of a run): R's stats
+    package is in its memory."""
+    try:
+        with open("/proc/%d/maps" % pid, "rb") as f:
+            return b"/stats.so" in f.read()
+    except OSError:
+        return False
+
+
+class Interrupted(Workspace):
+    """A run stopped by a signal leaves neither the output, nor its hidden staging
+    directory, nor R's temporary files; what a SIGKILL to the whole process group leaves,
+    the next import into the folder removes."""
+
+    def test_each_signal_leaves_nothing(self):
         # A matrix large enough that the run is still going when the signal comes.
         header = self.read("p1.tsv").split("\n")[0]
         samples = len(header.split("\t")) - 1
         rows = ["p%d\t" % i + "\t".join("%.3f" % (5 + ((i * 31 + j * 17) % 97) / 10) for j in range(samples))
                 for i in range(60000)]
         self.write("p1.tsv", header + "\n" + "\n".join(rows) + "\n")
-        for sig, status in [(signal.SIGINT, 130), (signal.SIGTERM, -signal.SIGTERM), (signal.SIGKILL, -signal.SIGKILL)]:
-            with self.subTest(signal=sig.name):
+        tmp = tempfile.mkdtemp(prefix="import-tmp-")
+        self.addCleanup(shutil.rmtree, tmp)
+        fixture = sorted(os.listdir(FIXTURE))
+        cases = [
+            # (signal, to the whole process group, when: as R loads its packages or once the
+            # staging directory is guarded, exit status)
+            (signal.SIGINT, False, "start", 130),
+            (signal.SIGINT, False, "under way", 130),
+            (signal.SIGTERM, False, "under way", -signal.SIGTERM),
+            (signal.SIGHUP, False, "under way", -signal.SIGHUP),
+            (signal.SIGKILL, False, "under way", -signal.SIGKILL),
+            (signal.SIGKILL, True, "under way", -signal.SIGKILL),
+        ]
+        for sig, group, when, status in cases:
+            with self.subTest(signal=sig.name, group=group, when=when):
                 run = subprocess.Popen([IMPORTER, "--norm", "given,quantile", "--sheet", "sheet.tsv",
                                         "--comparisons", "comparisons.tsv", "-o", "out", "p1.tsv", "p2.tsv"],
-                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-                while run.poll() is None and not any(n.startswith(".out.partial-") for n in os.listdir(self.dir)):
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                       env=dict(os.environ, TMPDIR=tmp), start_new_session=True)
+                started = guarded if when == "under way" else packages_loading
+                while run.poll() is None and not started(run.pid):
                     time.sleep(0.01)
-                self.assertIsNone(run.poll(), "the run ended before it could be interrupted")
-                run.send_signal(sig)
+                self.assertIsNone(run.poll(), "the run ended before it could be stopped")
+                if group:
+                    os.killpg(run.pid, sig)
+                else:
+                    run.send_signal(sig)
                 _, err = run.communicate()
                 self.assertEqual(run.returncode, status, err)
+                if sig == signal.SIGINT:
+                    self.assertEqual(err.splitlines()[-1], "concord-import: interrupted")
+                if sig == signal.SIGKILL and group:
+                    # Nothing is left to remove the directory; the next import does.
+                    staging = ".out.partial-%d" % run.pid
+                    self.assertEqual(sorted(os.listdir(self.dir)), sorted(fixture + [staging]))
+                    again = self.run_import("--norm", "given", out="out2")
+                    self.assertEqual(again.returncode, 0, again.stderr)
+                    self.assertIn('concord-import: removed "./%s", left by an import (process %d) that was stopped\n'
+                                  % (staging, run.pid), again.stderr)
+                    shutil.rmtree(self.path("out2"))
                 # The guard removes the directory as the killed process's pipe closes.
                 deadline = time.time() + 10
-                while time.time() < deadline and os.listdir(self.dir) != sorted(os.listdir(FIXTURE)):
+                while time.time() < deadline and sorted(os.listdir(self.dir)) != fixture:
                     time.sleep(0.05)
-                self.assertEqual(sorted(os.listdir(self.dir)), sorted(os.listdir(FIXTURE)))
+                self.assertEqual(sorted(os.listdir(self.dir)), fixture)
+                self.assertEqual(os.listdir(tmp), [])
 
 
 if __name__ == "__main__":
