@@ -11,7 +11,7 @@ of a list cut by concord-map's --max, which jumps to the list's end and is drawn
 one step wide. SignedLog10P is coloured on a diverging scale centred on 0
 (enrichment red, depletion blue), the same for every square of the figure, and
 the cell of greatest |SignedLog10P| of each quadrant is marked with its value."""
-from .layout import literal
+from .style import MAP_COLOURMAP as COLOURS, literal
 from .naming import in_measure_order, panel_title, selection_label, what_differs
 from .reading import QUADRANTS, ReportError
 
@@ -21,7 +21,6 @@ SIDES = {"UU": ("up", "up"), "DD": ("down", "down"), "UD": ("up", "down"), "DU":
 N, I, J, OVERLAP, EXPECTED, SIGNED = range(6)
 
 SQUARE_WIDTH, SQUARE_HEIGHT = 4.6, 4.9  # inches, with the square's title and axis labels
-COLOURS = "RdBu_r"  # diverging: depletion blue, 0 white, enrichment red
 
 
 def quadrant_grid(columns, where):
