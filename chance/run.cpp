@@ -1,7 +1,5 @@
 #include "chance/run.hpp"
 
-#include <algorithm>
-
 #include "concord/list_sizes.hpp"
 #include "concord/pipeline.hpp"
 #include "concord/report.hpp"
@@ -31,12 +29,12 @@ std::string dependentSidesNote(concord::Mode mode) {
 }  // namespace
 
 ChanceOptions parseChanceOptions(const std::vector<std::string>& args) {
-    const std::vector<std::string> options = concord::optionTokens(args);
+    const concord::CompanionOptions options(args, {{"-summary", "", "", ""}, concord::sizes2LOption("-summary_2L")});
     ChanceOptions chosen;
-    if (const auto sizes2L = concord::sizes2LAfter(options, "-summary_2L")) {
+    if (const std::string* sizes = options.valueOf("-summary_2L")) {
         chosen.form = Form::summary;
-        chosen.summaryNs = concord::perDirection(*sizes2L);
-    } else if (std::find(options.begin(), options.end(), "-summary") != options.end()) {
+        chosen.summaryNs = concord::perDirection(concord::sizes2L(*sizes, "-summary_2L"));
+    } else if (options.has("-summary")) {
         chosen.form = Form::summary;
         chosen.summaryNs = concord::perDirection(kDefaultSizes2L);
     }

@@ -18,7 +18,8 @@ struct ChanceOptions {
 };
 
 // Fails when -summary_2L has no list after it or a size that is not an even
-// whole number above 0.
+// whole number above 0, and on the mistakes that concord::CompanionOptions
+// refuses.
 ChanceOptions parseChanceOptions(const std::vector<std::string>& args);
 
 void runChance(const std::vector<std::string>& args, core::Streams streams);

@@ -9,25 +9,20 @@ namespace concord {
 namespace {
 
 std::int64_t readSize2L(const std::string& item, const std::string& name) {
-    std::int64_t value = 0;
-    const bool digits = !item.empty() && item.size() <= 10 &&
-                        std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    if (digits) value = std::stoll(item);
-    if (!digits || value <= 0 || value % 2 != 0) {
+    const std::optional<std::int64_t> value =
+        wholeNumber(item, "list size " + core::quoted(item) + " after " + name);
+    if (!value || *value <= 0 || *value % 2 != 0) {
         throw core::Failure("bad list size " + core::quoted(item) + " after " + name +
                             ": expected even whole numbers above 0, as in 20,50,100");
     }
-    return value;
+    return *value;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::int64_t>> sizes2LAfter(const std::vector<std::string>& options,
-                                                      const std::string& name) {
-    const auto at = std::find(options.begin(), options.end(), name);
-    if (at == options.end()) return std::nullopt;
-    if (std::next(at) == options.end()) throw core::Failure(name + " needs a list of sizes, as in 20,50,100");
-    const std::string& list = *std::next(at);
+CompanionOption sizes2LOption(const std::string& name) { return {name, "LIST", "a list of sizes", "20,50,100"}; }
+
+std::vector<std::int64_t> sizes2L(const std::string& list, const std::string& name) {
     std::vector<std::int64_t> sizes;
     std::size_t start = 0;
     while (true) {

@@ -3,17 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "concord/companion_options.hpp"
+
 namespace concord {
 
-// The comma-separated sizes in the token after `name` among the option
-// tokens; none when `name` is not among them. Fails when `name` is the last
-// option token or a size is not an even whole number above 0.
-std::optional<std::vector<std::int64_t>> sizes2LAfter(const std::vector<std::string>& options,
-                                                      const std::string& name);
+// The option `name` with a list of sizes after it, as in "-2L 20,50,100".
+CompanionOption sizes2LOption(const std::string& name);
+
+// The comma-separated sizes of `list`, given after the option `name`. Fails
+// when a size is not an even whole number above 0.
+std::vector<std::int64_t> sizes2L(const std::string& list, const std::string& name);
 
 // The genes per direction, 2L / 2, of each size: ascending and distinct.
 std::vector<std::int64_t> perDirection(const std::vector<std::int64_t>& sizes2L);

@@ -11,8 +11,6 @@
 namespace concord {
 namespace {
 
-const std::string kComparePlatforms = "-compare_platforms_with_refseq_mapping";
-
 // Mode names in the order they are searched for.
 const std::array<std::pair<std::string, Mode>, 4> kModes = {{
     {"-compare_sites", Mode::compareSites},

@@ -11,6 +11,9 @@
 
 namespace concord {
 
+// The option of mode 2; the token after it is the mapping file's path.
+inline const std::string kComparePlatforms = "-compare_platforms_with_refseq_mapping";
+
 enum class Mode { compareSites, comparePlatforms, compareNormMethods, compareSigMeasures };
 
 struct CommandLine {

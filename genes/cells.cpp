@@ -1,6 +1,7 @@
 #include "genes/cells.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/failure.hpp"
 #include "core/text_form.hpp"
@@ -8,36 +9,20 @@
 #include "map/quadrant_best.hpp"
 
 namespace genes {
-namespace {
-
-// A whole number above 0 of at most 12 digits, or 0.
-std::int64_t wholeNumber(const std::string& item) {
-    const bool digits = !item.empty() && item.size() <= 12 &&
-                        std::all_of(item.begin(), item.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    return digits ? std::stoll(item) : 0;
+concord::CompanionOption cellsOption() {
+    return {"-cells", "best|I,J", "best or a cell I,J", "-cells best or -cells 100,200"};
 }
 
-}  // namespace
-
-std::optional<CellChoice> cellsAfter(const std::vector<std::string>& options) {
-    const auto at = std::find(options.begin(), options.end(), "-cells");
-    if (at == options.end()) return std::nullopt;
-    if (std::find(options.begin(), options.end(), "-2L") != options.end()) {
-        throw core::Failure("-cells and -2L cannot be given together: -2L chooses list sizes, -cells cells of the map");
+CellChoice cellChoice(const std::string& text) {
+    if (text == "best") return CellChoice{true, 0, 0};
+    const std::size_t comma = text.find(',');
+    const std::string what = "cell " + core::quoted(text) + " after -cells";
+    const auto i = concord::wholeNumber(text.substr(0, comma), what);
+    const auto j = comma == std::string::npos ? std::nullopt : concord::wholeNumber(text.substr(comma + 1), what);
+    if (!i || !j || *i <= 0 || *j <= 0) {
+        throw core::Failure("bad " + what + ": expected best or two whole numbers above 0, as in -cells 100,200");
     }
-    if (std::next(at) == options.end()) {
-        throw core::Failure("-cells needs best or a cell I,J, as in -cells best or -cells 100,200");
-    }
-    const std::string& item = *std::next(at);
-    if (item == "best") return CellChoice{true, 0, 0};
-    const std::size_t comma = item.find(',');
-    const CellChoice cell{false, wholeNumber(item.substr(0, comma)),
-                          comma == std::string::npos ? 0 : wholeNumber(item.substr(comma + 1))};
-    if (cell.i <= 0 || cell.j <= 0) {
-        throw core::Failure("bad cell " + core::quoted(item) +
-                            " after -cells: expected best or two whole numbers above 0, as in -cells 100,200");
-    }
-    return cell;
+    return CellChoice{false, *i, *j};
 }
 
 std::optional<Cell> givenCell(const CellChoice& choice, std::int64_t rows, std::int64_t columns) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "concord/companion_options.hpp"
 #include "concord/overlap.hpp"
 #include "concord/pairing.hpp"
 #include "core/refseq_mapping.hpp"
@@ -22,9 +23,11 @@ struct CellChoice {
     std::int64_t i = 0, j = 0;
 };
 
-// The choice after -cells among the option tokens; none without -cells.
-// Fails on a missing or bad choice, and with -2L (which chooses list sizes).
-std::optional<CellChoice> cellsAfter(const std::vector<std::string>& options);
+// The option -cells, for concord::CompanionOptions.
+concord::CompanionOption cellsOption();
+
+// The choice after -cells (`text`, as "best" or "100,200"). Fails on a bad one.
+CellChoice cellChoice(const std::string& text);
 
 // The cell of a quadrant whose rows and columns have these lengths (each the
 // list's length, at most the selection limit): a given cell is cut at the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "concord/list_sizes.hpp"
+#include "core/failure.hpp"
 #include "concord/pipeline.hpp"
 #include "concord/report.hpp"
 #include "genes/cells.hpp"
@@ -12,8 +13,9 @@
 namespace genes {
 
 std::vector<std::int64_t> chosenNs(const std::vector<std::string>& args) {
-    return concord::perDirection(concord::sizes2LAfter(concord::optionTokens(args), "-2L").value_or(
-        std::vector<std::int64_t>{200}));
+    const concord::CompanionOptions options(args, {concord::sizes2LOption("-2L")});
+    const std::string* sizes = options.valueOf("-2L");
+    return concord::perDirection(sizes ? concord::sizes2L(*sizes, "-2L") : std::vector<std::int64_t>{200});
 }
 
 std::vector<std::int64_t> pairingNs(const std::vector<std::int64_t>& chosen, std::int64_t last) {
@@ -33,7 +35,19 @@ const core::MfrRefSeqsMap* keyMapping(const concord::Pipeline& pipeline, const c
 
 void runGenes(const std::vector<std::string>& args, core::Streams streams) {
     const concord::CommandLine line = concord::parseCommandLine(args);
-    const std::optional<CellChoice> cells = cellsAfter(concord::optionTokens(args));
+    std::vector<concord::CompanionOption> known = {concord::sizes2LOption("-2L"), cellsOption()};
+    for (concord::CompanionOption& grid : map::gridOptions()) known.push_back(std::move(grid));
+    const concord::CompanionOptions options(args, known);
+    std::optional<CellChoice> cells;
+    if (const std::string* text = options.valueOf("-cells")) {
+        if (options.has("-2L")) {
+            throw core::Failure(
+                "-cells and -2L cannot be given together: -2L chooses list sizes, -cells cells of the map");
+        }
+        cells = cellChoice(*text);
+    } else if (options.has("--step") || options.has("--max")) {
+        throw core::Failure("--step and --max choose the grid of -cells best: give them with it");
+    }
     const std::vector<std::int64_t> chosen = cells ? std::vector<std::int64_t>{} : chosenNs(args);
     const map::MapOptions grid = cells ? map::parseMapOptions(args) : map::MapOptions{};
     concord::Pipeline pipeline(line);

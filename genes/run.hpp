@@ -1,7 +1,7 @@
 // The concord-genes run: concord's command line and pairings, the
 // companion's table. Its options of its own (-2L LIST, or -cells best|I,J
 // with concord-map's --step K and --max M) are option tokens that concord
-// ignores.
+// ignores (concord/companion_options.hpp).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,8 @@
 namespace genes {
 
 // The genes per direction of the sizes after -2L (200 when absent):
-// ascending, distinct. Fails as a bad -2L list does.
+// ascending, distinct. Fails as a bad -2L list does, and on the mistakes
+// that concord::CompanionOptions refuses.
 std::vector<std::int64_t> chosenNs(const std::vector<std::string>& args);
 
 // The n at which a pairing with `last` overlaps is listed: each chosen n

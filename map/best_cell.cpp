@@ -36,7 +36,8 @@ BestCell BestCellFinder::result() const {
     for (std::size_t k = 1; k <= near.size(); ++k) {
         bestTerm = std::max(bestTerm, near[k - 1] + std::log10(static_cast<double>(k)));
     }
-    const double adjusted = std::max(0.0, bestTerm - std::log10(static_cast<double>(count_) * harmonic));
+    // Each p doubled: two-sided (best_cell.hpp).
+    const double adjusted = std::max(0.0, bestTerm - std::log10(2.0 * static_cast<double>(count_) * harmonic));
     BestCell best = best_;
     best.adjusted = adjusted == 0.0 ? 0.0 : std::copysign(adjusted, best.signedLog10P);
     return best;

@@ -2,14 +2,17 @@
 // value adjusted for the number of cells tested.
 //
 // The adjustment is Benjamini-Yekutieli's over the quadrant's m cells, with
-// p = 10^-|SignedLog10P| the tail probability of each cell: the adjusted p
-// of the smallest is
+// p = min(1, 2 10^-|SignedLog10P|) the two-sided p of each cell: the adjusted
+// p of the smallest is
 //   q = min(1, min over k = 1..m of m c(m) p_(k) / k),   c(m) = 1 + 1/2 + ... + 1/m,
 // p_(k) the k-th smallest. It holds under any dependence between the cells
-// (neighbouring cells share most of their keys). SignedLog10P_BY is
-// -log10 q with the best cell's sign. Only the k with
-// |S|_(k) > |S|_(1) - log10 m can lower q below the k = 1 term, so only
-// those values are kept as the cells go by, and sorted at the end.
+// (neighbouring cells share most of their keys). A cell's SignedLog10P is
+// the tail its overlap points to, chosen after seeing the overlap: taken
+// as a p it is too small by up to half, and the procedure's promise holds
+// for valid p-values only, hence the doubling. SignedLog10P_BY is -log10 q
+// with the best cell's sign. Only the k with |S|_(k) > |S|_(1) - log10 m can
+// lower q below the k = 1 term, so only those values are kept as the cells
+// go by, and sorted at the end.
 #pragma once
 
 #include <cstddef>

@@ -15,17 +15,24 @@
 #include "genes/cells.hpp"
 #include "genes/run.hpp"
 #include "genes/table.hpp"
+#include "map/options.hpp"
 #include "map/quadrant_best.hpp"
 #include "map/significance.hpp"
 
 namespace report {
 namespace {
 
-// The report's list size as n, genes per direction (2L = 200 when absent).
-std::int64_t chosenN(const std::vector<std::string>& options) {
-    const auto sizes = concord::sizes2LAfter(options, "-2L");
-    if (sizes && sizes->size() != 1) throw core::Failure("-2L takes one list size for the report, as in -2L 200");
-    return sizes ? sizes->front() / 2 : 100;
+// The report's list size as n, genes per direction (2L = 200 when absent);
+// fails on any option that is not the report's or concord's.
+std::int64_t chosenN(const std::vector<std::string>& args) {
+    std::vector<concord::CompanionOption> known = map::gridOptions();
+    known.push_back({"-2L", "SIZE", "a list size", "-2L 200"});
+    const concord::CompanionOptions options(args, known);
+    const std::string* text = options.valueOf("-2L");
+    if (text == nullptr) return 100;
+    const std::vector<std::int64_t> sizes = concord::sizes2L(*text, "-2L");
+    if (sizes.size() != 1) throw core::Failure("-2L takes one list size for the report, as in -2L 200");
+    return sizes.front() / 2;
 }
 
 void writeCheck(core::Writer& out, const concord::CommandLine& line) {
@@ -148,8 +155,7 @@ std::vector<std::int64_t> curveNs(std::int64_t last) {
 
 void runReportData(const std::vector<std::string>& args, core::Streams streams) {
     const concord::CommandLine line = concord::parseCommandLine(args);
-    const std::vector<std::string> options = concord::optionTokens(args);
-    const std::int64_t n = chosenN(options);
+    const std::int64_t n = chosenN(args);
     const map::MapOptions grid = map::parseMapOptions(args);
     streams.out.write("version\t" CONCORD_VERSION "\n");
     writeCheck(streams.out, line);

@@ -62,6 +62,10 @@ def parse_args(argv):
                         help="the file to write; its extension .png, .svg or .pdf chooses the format")
     parser.add_argument("--format", choices=["png", "svg", "pdf"], help="the format, whatever FILE's extension")
     parser.add_argument("--no-pag", action="store_true", help="draw POG only (curves)")
+    parser.add_argument("--scale", choices=["shared", "panel"], default="shared",
+                        help="the colour scale of maps: the same for every square (shared, the default: "
+                             "their colours compare), or each square's own, to its largest |SignedLog10P| "
+                             "(panel: weak maps show their shape)")
     parser.add_argument("--columns", type=int, metavar="N", help="panels per row (default: 1 to 3)")
     parser.add_argument("--title", help="the figure's title (default: what the report compares)")
     parser.add_argument("--panels", type=panel_numbers, metavar="LIST",
@@ -132,7 +136,8 @@ def main(argv):
             sys.stdout.flush()
         else:
             overlaid = chance.overlaid(data["selections"], args.measures is not None)
-            draw(data, args.output, args.format, not args.no_pag, args.columns, args.per_page or PER_PAGE, overlaid)
+            draw(data, args.output, args.format, not args.no_pag, args.columns, args.per_page or PER_PAGE, overlaid,
+                 args.scale)
     except ReportError as e:
         return fail(str(e))
     except BrokenPipeError:

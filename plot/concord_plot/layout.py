@@ -18,11 +18,12 @@ def layout(count, columns):
     return ncols, math.ceil(count / ncols)
 
 
-def painter_for(data, with_pag, overlaid=None):
-    """The painter of curves, or of maps for concord-map's data."""
+def painter_for(data, with_pag, overlaid=None, scale="shared"):
+    """The painter of curves, or of maps for concord-map's data (`scale`: their
+    colour scale, "shared" or "panel")."""
     if any("maps" in panel for panel in data["panels"]):
         from .maps import Maps
-        return Maps(data)
+        return Maps(data, scale)
     from .curves import Curves
     return Curves(data, with_pag, overlaid)
 
@@ -82,16 +83,16 @@ class Pages:
             self.fig.set_figwidth(needed)
 
 
-def draw(data, path, fmt, with_pag, columns, per_page, overlaid=None):
+def draw(data, path, fmt, with_pag, columns, per_page, overlaid=None, scale="shared"):
     """Writes the figure: one image of every panel, or for a PDF one page per
     `per_page` panels. `overlaid`: the gene selections that get the chance
-    overlay (all when None)."""
+    overlay (all when None); `scale`: the maps' colour scale."""
     try:
         import matplotlib  # noqa: F401  (only to tell a missing matplotlib apart)
     except ImportError:
         raise ReportError("drawing needs matplotlib (Debian: apt-get install python3-matplotlib)") from None
     try:
-        painter = painter_for(data, with_pag, overlaid)
+        painter = painter_for(data, with_pag, overlaid, scale)
         units = painter.units
         if fmt != "pdf":
             pages = Pages(data, len(units), with_pag, columns, painter)

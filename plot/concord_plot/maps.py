@@ -9,8 +9,11 @@ takes half its axis whatever its length; a cell spans the ranks between its grid
 point and the one before, so a cell is as wide as its ranks, except the last one
 of a list cut by concord-map's --max, which jumps to the list's end and is drawn
 one step wide. SignedLog10P is coloured on a diverging scale centred on 0
-(enrichment red, depletion blue), the same for every square of the figure, and
-the cell of greatest |SignedLog10P| of each quadrant is marked with its value."""
+(enrichment red, depletion blue), the same for every square of the figure, or
+with --scale panel each square's own, up to its largest |SignedLog10P| (written
+in its title), and the cell of greatest |SignedLog10P| of each quadrant is
+marked with its value. The quadrants' names stand outside the square, beside
+its corners, where no cell can hide them."""
 from .style import MAP_COLOURMAP as COLOURS, literal
 from .naming import in_measure_order, panel_title, selection_label, what_differs
 from .reading import QUADRANTS, ReportError
@@ -96,15 +99,22 @@ class Maps:
     size = (SQUARE_WIDTH, SQUARE_HEIGHT)
     share_y = False
 
-    def __init__(self, data):
-        import numpy
-        from matplotlib.colors import Normalize
-        self.units = [{"title": f"{panel['title']}\ngene selection {chart['selection']} \u00b7 N = {chart['N']}",
-                       "map": chart}
-                      for panel in data["panels"] for chart in panel["maps"]]
-        largest = max([float(numpy.abs(q["SignedLog10P"]).max()) for unit in self.units
-                       for q in unit["map"]["quadrants"].values()] + [0.0])
-        self.norm = Normalize(-largest or -1, largest or 1)
+    def __init__(self, data, scale="shared"):
+        """scale: "shared", one colour scale for every square, or "panel", each
+        square's own."""
+        self.per_panel = scale == "panel"
+        charts = [(panel, chart) for panel in data["panels"] for chart in panel["maps"]]
+        # The key's scale: the figure's, or with a scale per square, a share of each square's largest.
+        self.norm = centred(1.0 if self.per_panel else largest_value([chart for _, chart in charts]))
+        self.units = []
+        for panel, chart in charts:
+            title = f"{panel['title']}\ngene selection {chart['selection']} \u00b7 N = {chart['N']}"
+            norm = self.norm
+            if self.per_panel:
+                largest = largest_value([chart])
+                title += f" \u00b7 scale \u00b1{largest:.3g}"
+                norm = centred(largest)
+            self.units.append({"title": title, "map": chart, "norm": norm})
 
     def key_height(self, ncols):
         return 1.2
@@ -115,10 +125,14 @@ class Maps:
         holder = fig.add_subplot(cell)
         holder.axis("off")
         bar = holder.inset_axes([0.15, 0.62, 0.7, 0.2])
-        fig.colorbar(ScalarMappable(self.norm, COLOURS), cax=bar, orientation="horizontal")
+        colour_bar = fig.colorbar(ScalarMappable(self.norm, COLOURS), cax=bar, orientation="horizontal")
         # Short lines: in one column the bar sits off the figure's centre, beside
         # the square's axis label, and a long line would be cut at the right.
-        label = bar.set_xlabel("SignedLog10P: \u2212log10 p of enrichment (red),\n"
+        what = "SignedLog10P"
+        if self.per_panel:
+            colour_bar.set_ticks([-1, -0.5, 0, 0.5, 1], labels=["\u2212max", "\u2212max/2", "0", "max/2", "max"])
+            what = "SignedLog10P to each square's own max, its largest\n|SignedLog10P| (in its title)"
+        label = bar.set_xlabel(f"{what}: \u2212log10 p of enrichment (red),\n"
                                "log10 p of depletion (blue); \u25cb the cell of greatest\n"
                                "|SignedLog10P| of each quadrant, with its value",
                                fontsize=9)
@@ -141,12 +155,16 @@ class Maps:
             xs, ys = places(grid["I"]), places(grid["J"])
             xs = xs if side1 == "up" else 2 - xs
             ys = ys if side2 == "up" else 2 - ys
-            ax.pcolormesh(xs, ys, grid["SignedLog10P"].T, cmap=COLOURS, norm=self.norm, rasterized=True)
+            ax.pcolormesh(xs, ys, grid["SignedLog10P"].T, cmap=COLOURS, norm=unit["norm"], rasterized=True)
             ticks["x"].append((side1, xs, grid["I"]))
             ticks["y"].append((side2, ys, grid["J"]))
-            ax.text(0.02 if side1 == "up" else 1.98, 0.02 if side2 == "up" else 1.98, quadrant, fontsize=8,
-                    fontweight="bold", ha="left" if side1 == "up" else "right",
-                    va="bottom" if side2 == "up" else "top", color="#404040")
+            # Beside the square's corner, level with its edge: inside it, the best
+            # cell of a quadrant at the top of both lists would hide the name. No
+            # tick stands that near a list's top (rank_ticks).
+            left = side1 == "up"
+            ax.annotate(quadrant, (0 if left else 1, 0 if side2 == "up" else 1), xycoords="axes fraction",
+                        xytext=(-3 if left else 3, 0), textcoords="offset points", fontsize=8, fontweight="bold",
+                        ha="right" if left else "left", va="bottom" if side2 == "up" else "top", color="#404040")
             best = grid["best"]
             k, m = list(grid["I"]).index(best["I"]), list(grid["J"]).index(best["J"])
             spot = ((xs[k] + xs[k + 1]) / 2, (ys[m] + ys[m + 1]) / 2)
@@ -173,6 +191,19 @@ class Maps:
             getattr(ax, f"set_{axis}label")(f"side {side}: up list ({up}) \u2192 | \u2190 down list ({down})",
                                             fontsize=8.5)
         ax.set_title(literal(unit["title"]), fontsize=9.5, y=1.0)
+
+
+def largest_value(charts):
+    """The largest |SignedLog10P| of the maps' cells; 0 without cells."""
+    import numpy
+    return max([float(numpy.abs(q["SignedLog10P"]).max()) for chart in charts
+                for q in chart["quadrants"].values()] + [0.0])
+
+
+def centred(largest):
+    """A colour scale from -largest to largest (from -1 to 1 for 0)."""
+    from matplotlib.colors import Normalize
+    return Normalize(-largest or -1, largest or 1)
 
 
 def rank_ticks(sides):

@@ -6,31 +6,30 @@
 namespace concord {
 namespace {
 
-TEST(ListSizes, SizesAfterTheOptionNameOrNone) {
+TEST(ListSizes, SizesOfTheListAndPerDirection) {
     using Sizes = std::vector<std::int64_t>;
-    EXPECT_EQ(sizes2LAfter({"-compare_sites", "-2L", "20,200,1000"}, "-2L"), (Sizes{20, 200, 1000}));
-    EXPECT_EQ(sizes2LAfter({"-2L", "2"}, "-2L"), (Sizes{2}));
-    EXPECT_EQ(sizes2LAfter({"-compare_sites", "-summary_2L", "20"}, "-2L"), std::nullopt);
+    EXPECT_EQ(sizes2L("20,200,1000", "-2L"), (Sizes{20, 200, 1000}));
+    EXPECT_EQ(sizes2L("2", "-2L"), (Sizes{2}));
+    EXPECT_EQ(sizes2L("20000000000", "-2L"), (Sizes{20000000000}));
     EXPECT_EQ(perDirection({200, 20, 200, 1000}), (Sizes{10, 100, 500}));
 }
 
 TEST(ListSizes, BadListsFailNamingTheOptionAndTheItem) {
     struct Case {
-        std::vector<std::string> options;
+        std::string list;
         const char* message;
     };
     const Case cases[] = {
-        {{"-compare_sites", "-2L"}, "-2L needs a list of sizes, as in 20,50,100"},
-        {{"-2L", "20,15"}, "bad list size \"15\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
-        {{"-2L", "0"}, "bad list size \"0\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
-        {{"-2L", "20,"}, "bad list size \"\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
-        {{"-2L", "-20"}, "bad list size \"-20\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
-        {{"-2L", "20000000000"},
-         "bad list size \"20000000000\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
+        {"20,15", "bad list size \"15\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
+        {"0", "bad list size \"0\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
+        {"20,", "bad list size \"\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
+        {"-20", "bad list size \"-20\" after -2L: expected even whole numbers above 0, as in 20,50,100"},
+        {"20,20000000000000000000",
+         "list size \"20000000000000000000\" after -2L is too large (at most 9223372036854775807)"},
     };
     for (const Case& c : cases) {
         try {
-            static_cast<void>(sizes2LAfter(c.options, "-2L"));
+            static_cast<void>(sizes2L(c.list, "-2L"));
             ADD_FAILURE() << c.message;
         } catch (const core::Failure& f) {
             EXPECT_STREQ(f.what(), c.message);

@@ -72,15 +72,12 @@ TEST(CellGenes, GivenCellIsCutAtTheListsAndAbsentForAnEmptyList) {
 }
 
 TEST(CellGenes, ReadsTheChoiceAfterCells) {
-    using Tokens = std::vector<std::string>;
-    EXPECT_FALSE(cellsAfter(Tokens{"-compare_sites"}));
-    EXPECT_TRUE(cellsAfter(Tokens{"-cells", "best", "-compare_sites"})->best);
-    const auto cell = cellsAfter(Tokens{"-compare_sites", "-cells", "100,7"});
-    EXPECT_EQ(cell->i, 100);
-    EXPECT_EQ(cell->j, 7);
-    for (const Tokens& bad : {Tokens{"-cells"}, Tokens{"-cells", "0,5"}, Tokens{"-cells", "5"}, Tokens{"-cells", "5,"},
-                              Tokens{"-cells", "5,x"}, Tokens{"-cells", "-1,5"}, Tokens{"-cells", "best", "-2L", "20"}}) {
-        EXPECT_THROW(cellsAfter(bad), core::Failure) << bad[1 % bad.size()];
+    EXPECT_TRUE(cellChoice("best").best);
+    const CellChoice cell = cellChoice("100,7");
+    EXPECT_EQ(cell.i, 100);
+    EXPECT_EQ(cell.j, 7);
+    for (const char* bad : {"", "0,5", "5", "5,", "5,x", "-1,5", "Best", "1,2,3", "99999999999999999999,1"}) {
+        EXPECT_THROW(cellChoice(bad), core::Failure) << bad;
     }
 }
 

@@ -9,10 +9,10 @@
 namespace map {
 namespace {
 
-// The Benjamini-Yekutieli adjusted p of the smallest p, over every k.
+// The Benjamini-Yekutieli adjusted p of the smallest two-sided p, over every k.
 double bruteForceAdjustedLog10(std::vector<double> values) {
     std::vector<double> p;
-    for (const double v : values) p.push_back(std::pow(10.0, -std::fabs(v)));
+    for (const double v : values) p.push_back(std::min(1.0, 2 * std::pow(10.0, -std::fabs(v))));
     std::sort(p.begin(), p.end());
     const double m = static_cast<double>(p.size());
     double c = 0;
@@ -47,7 +47,8 @@ TEST(BestCellFinder, TakesTheFirstCellOfGreatestMagnitude) {
 
 TEST(BestCellFinder, AdjustsByBenjaminiYekutieliWithTheBestCellsSign) {
     const std::vector<std::vector<double>> cases = {
-        {7.0},                                  // one cell: unchanged
+        {7.0},                                  // one cell: its two-sided p
+        {0.2},                                  // one cell beyond a two-sided p of 1: 0
         {0.0, 0.0, 0.0},                        // nothing: 0, not -0
         {0.3, -0.2, 0.1},                       // q capped at 1
         {-5.0, 4.9, 4.8, 4.7, 1.0, 0.2},        // a later k sets q

@@ -8,8 +8,8 @@ map's UU and DD at I = J = n equal concord's UU and DD at 2L = 2n for every
 row of concord up to the grid's end; N is the same in the four quadrants of
 a pairing; and the summary's row of each quadrant is the map's cell of
 greatest |SignedLog10P| (the first in the map's order), its
-SignedLog10P_BY the Benjamini-Yekutieli adjustment over the map's cells,
-computed here from the map's rows.
+SignedLog10P_BY the Benjamini-Yekutieli adjustment of the cells' two-sided
+p-values over the map's cells, computed here from the map's rows.
 """
 import math
 import os
@@ -23,8 +23,9 @@ def run(cmd):
     return proc.stdout.decode().splitlines(), proc.stderr
 
 def by_adjusted(values):
-    """-log10 of the Benjamini-Yekutieli adjusted p of the least p, over every k."""
-    logs = sorted((abs(v) for v in values), reverse=True)  # -log10 p, least p first
+    """-log10 of the Benjamini-Yekutieli adjusted p of the least two-sided p
+    (min(1, 2 p)), over every k."""
+    logs = sorted((abs(v) - math.log10(2) for v in values), reverse=True)  # -log10 2p, least first
     m = len(logs)
     c = sum(1.0 / k for k in range(1, m + 1))
     best = max(s + math.log10(k) for k, s in enumerate(logs, start=1))

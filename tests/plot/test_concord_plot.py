@@ -285,6 +285,8 @@ class ExtractedCurves(unittest.TestCase):
             (["--per-page", "2", "-o", "figure.png"], "--per-page needs a PDF: only a PDF has pages"),
             (["--panels", "2-1", "--json"], "argument --panels: '2-1' is not a panel number or range (such as 2 or 3-5)"),
             (["--measures", ",", "--json"], "--measures names no gene selection"),
+            (["--scale", "per-panel", "--json"],
+             "argument --scale: invalid choice: 'per-panel' (choose from 'shared', 'panel')"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -629,6 +631,63 @@ class MapImages(InProcess):
                          sorted(["8.5", "-4.25", "0.5", "-0.125"]))
         # The key: a colour bar centred on 0.
         self.assertEqual((pages.painter.norm.vmin, pages.painter.norm.vmax), (-8.5, 8.5))
+
+    def rendered(self, table, scale=None):
+        """The figure of a map table drawn on one page (in the colour scale `scale`,
+        by default the default), its pixels (RGB, 0 to 1) and renderer."""
+        import numpy
+        from matplotlib.backends.backend_agg import FigureCanvasAgg
+        data = self.module.map_data(*self.module.parse_report(io.BytesIO(table), "t"), "t")
+        squares = sum(len(panel["maps"]) for panel in data["panels"])
+        pages = self.module.Pages(data, squares, True, None, scale and self.module.Maps(data, scale))
+        pages.show(pages.painter.units, data["title"])
+        canvas = FigureCanvasAgg(pages.fig)
+        canvas.draw()
+        return pages, numpy.asarray(canvas.buffer_rgba())[:, :, :3] / 255, canvas.get_renderer()
+
+    def test_quadrant_names_stay_clear_of_the_best_cells_wherever_they_lie(self):
+        # A fine grid whose best cell sits at one corner of every quadrant: the tops
+        # of both lists (the square's outer corner), both ends (the centre), or one
+        # top and the other's end.
+        from matplotlib.transforms import Bbox
+        points = range(1, 41)
+        pairing = "P1_a\trma\tx_vs_y\tp\tP1_b\trma\tx_vs_y\tp\t"
+        for corner in [(1, 1), (40, 40), (1, 40), (40, 1)]:
+            with self.subTest(corner=corner):
+                rows = "".join(f"{pairing}{q}\t400\t{i}\t{j}\t0\t1.0\t{9.0 if (i, j) == corner else 0.1}\n"
+                               for q in ("UU", "DD", "UD", "DU") for i in points for j in points)
+                pages, _, renderer = self.rendered((MAP_HEADER + rows).encode())
+                ax = pages.axes[0]
+                names = [t for t in ax.texts if t.get_text() in ("UU", "DD", "UD", "DU")]
+                values = [t for t in ax.texts if t.get_text() == "9"]
+                marks = [line for line in ax.lines if line.get_marker() == "o"]
+                self.assertEqual((len(names), len(values), len(marks)), (4, 4, 4))
+                radius = marks[0].get_markersize() / 2 * pages.fig.dpi / 72 + marks[0].get_markeredgewidth()
+                taken = [t.get_window_extent(renderer) for t in values]
+                for mark in marks:
+                    x, y = ax.transData.transform((mark.get_xdata()[0], mark.get_ydata()[0]))
+                    taken.append(Bbox.from_extents(x - radius, y - radius, x + radius, y + radius))
+                for name in names:
+                    box = name.get_window_extent(renderer)
+                    self.assertFalse(any(box.overlaps(other) for other in taken), f"{name.get_text()} hidden")
+
+    def test_a_colour_scale_for_the_whole_figure_or_for_each_square(self):
+        # The third square's map (u_vs_v) is weak: 2 at most, against 8.5 in the first.
+        from matplotlib import colormaps
+        cmap = colormaps[self.module.COLOURS]
+        for scale, share, title in [("shared", 2 / 8.5, None), ("panel", 1.0, "scale \u00b12")]:
+            with self.subTest(scale=scale):
+                pages, image, _ = self.rendered(fixture("small_map.tsv"), scale)
+                ax = pages.axes[2]
+                column, row = ax.transData.transform((0.5, 0.5))  # its UU, one cell of 2.0
+                got = image[image.shape[0] - int(row), int(column)]
+                want = cmap(0.5 + share / 2)[:3]
+                self.assertLess(max(abs(g - w) for g, w in zip(got, want)), 0.02, (got, want))
+                last_line = ax.get_title().splitlines()[-1]
+                self.assertTrue(last_line.endswith(title or "N = 8"), last_line)
+        result = plot("-o", os.path.join(self.scratch.name, "panel.png"), "--scale", "panel",
+                      stdin=fixture("small_map.tsv"))
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
 
     def test_map_files_and_pages(self):
         table = fixture("small_map.tsv")
