@@ -130,7 +130,7 @@ struct GroupCheck::CountUse {
     // where it does (for tabulate: while a reference sequence is still won).
     const char* concordWhy;
     const char* tabulateWhy = nullptr;
-    std::string laterComparison;  // when a later comparison wins, its sample pair
+    std::string laterComparison;  // when a later comparison wins, its sample pair (tabulateWhy says the rest)
     std::vector<std::uint32_t> keys;  // the reference sequences whose cell of the sample the row wins
 };
 
@@ -326,11 +326,9 @@ void GroupCheck::check(const std::string& path, const core::SamplePair& pair, st
                 continue;
             std::erase_if(use.keys, [&](std::uint32_t key) { return covered.contains(key); });
             if (use.keys.empty()) {
-                use.tabulateWhy = mapping_.mappingGiven
-                                      ? "a later comparison of the group has its sample and its reference sequences, "
-                                        "and the later one wins"
-                                      : "a later comparison of the group has its sample and its gene id, and the "
-                                        "later one wins";
+                use.tabulateWhy = mapping_.mappingGiven ? "has its sample and its reference sequences, and the later "
+                                                          "one wins"
+                                                        : "has its sample and its gene id, and the later one wins";
                 use.laterComparison = core::samplePairText(pair);
             }
         }
@@ -353,8 +351,11 @@ std::vector<GroupCheck::Checked> GroupCheck::finish() {
             if (!read) {
                 text = count.field + (" " + quotedCell(use.cell)) +
                        " is not a 32-bit integer: no tool reads it here (concord's majority filter: " +
-                       use.concordWhy + "; tabulate: " + use.tabulateWhy +
-                       (use.laterComparison.empty() ? "" : ", " + quotedCell(use.laterComparison)) + ")";
+                       use.concordWhy + "; tabulate: " +
+                       (use.laterComparison.empty()
+                            ? std::string()
+                            : "a later comparison of the group, " + quotedCell(use.laterComparison) + ", ") +
+                       use.tabulateWhy + ")";
             }
             file.problems.add(count.field, line, use.column, severity, std::move(text), use.order);
         }

@@ -325,11 +325,11 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
         // tabulate: comparisons of the group
         {"a later comparison with the sample and the reference sequence wins",
          m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "tabulate: a later comparison of the group has its sample and its reference "
-                              "sequences, and the later one wins, \"x_vs_z\")"}}},
+         {{"x_vs_y", 2, 0, W, "tabulate: a later comparison of the group, \"x_vs_z\", has its sample and its "
+                              "reference sequences, and the later one wins)"}}},
         {"a later comparison with the sample as its second",
          m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"z_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "\"z_vs_x\")"}}},
+         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"z_vs_x\","}}},
         {"a later comparison with the sample but not the reference sequence",
          m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "g2", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
@@ -341,7 +341,7 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
         {"later by sample pair, earlier by name",
          m, {{"x_vs_a", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x.b_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
-         {{"x_vs_a", 2, 0, W, "\"x.b_vs_x\")"}}},
+         {{"x_vs_a", 2, 0, W, "a later comparison of the group, \"x.b_vs_x\","}}},
         {"a later comparison in which the other sample's count wins",
          m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "NA")}, {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp2"}}},
@@ -352,7 +352,7 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
          m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g2", "NA", "NA", "4", "4")},
              {"x_vs_z", h + countRow(1, "g3", "0", "0", "4", "4") + countRow(2, "g2", "0", "0", "4", "4") +
                             countRow(3, "g1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "\"x_vs_z\")"}}},
+         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"x_vs_z\","}}},
         // no mapping file: every gene id its own reference sequence
         {"without a mapping file, the first row of a gene id is read",
          "", {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "q1", "NA", "NA", "4", "4")}},
@@ -362,7 +362,7 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
          {{"x_vs_y", 3, 0, W, "tabulate: a row above it has its gene id, and the one nearest the top wins)"}}},
         {"without a mapping file, a later comparison with the sample and gene id wins",
          "", {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "q1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "has its sample and its gene id, and the later one wins, \"x_vs_z\")"}}},
+         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"x_vs_z\", has its sample and its gene id, and the later one wins)"}}},
         {"without a mapping file, an empty gene id is not read",
          "", {{"x_vs_y", h + countRow(1, "", "NA", "NA", "NA", "4") + countRow(2, "q2", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, W, "tabulate: it has no gene id)"}}},
