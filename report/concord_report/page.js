@@ -318,9 +318,16 @@
     host.replaceChildren(g);
   }
 
-  function geneRows(rows, lead) {
-    // Side 2's identifiers are left out where they repeat side 1's.
-    return rows.map((r) => (r.length === lead + 8 ? r.concat(r.slice(lead + 4, lead + 8)) : r));
+  // A pairing's gene rows as the tables show them: [n, 2L] (at the size) or
+  // [I, J] (of the quadrant's best cell), then the columns of concord-genes.
+  function geneRows(p, which) {
+    return p[which].map((r) => {
+      const quadrant = QUADRANTS[r[0]], gene1 = data.genes[r[3]];
+      const gene2 = r.length > 4 ? data.genes[r[4]] : gene1;
+      const b = which === "gb" ? bestOf(p, quadrant) : null;
+      const lead = b ? [b[3], b[4]] : [at(p, "n"), at(p, "2L")];
+      return [...lead, quadrant, r.length > 5 ? r[5] : gene1[0], String(r[1]), String(r[2]), ...gene1, ...gene2];
+    });
   }
 
   function choose(index, scroll) {
@@ -338,9 +345,9 @@
     heatmap(p);
     makeTable(document.getElementById("best-table"), "best cells", cols.best, p.best);
     makeTable(document.getElementById("genes-size"), "genes at the chosen size", cols.genes,
-      geneRows(p.gs, 2).map((r) => r.slice(2)));
+      geneRows(p, "gs").map((r) => r.slice(2)));
     makeTable(document.getElementById("genes-best"), "genes of the best cells", ["I", "J", ...cols.genes],
-      geneRows(p.gb, 2));
+      geneRows(p, "gb"));
     if (scroll) document.getElementById("pairing").scrollIntoView();
   }
 
@@ -356,9 +363,9 @@
     ["best-cells.tsv", "the best cells of the maps", () => tsv(cols.pairing.concat(cols.best),
       pairings.flatMap((p) => p.best.map((r) => p.k.concat(r))))],
     ["genes-size.tsv", "the genes at the chosen size", () => tsv(cols.pairing.concat(["n", "2L"], cols.genes),
-      pairings.flatMap((p) => geneRows(p.gs, 2).map((r) => p.k.concat(r))))],
+      pairings.flatMap((p) => geneRows(p, "gs").map((r) => p.k.concat(r))))],
     ["genes-best-cells.tsv", "the genes of the best cells", () => tsv(cols.pairing.concat(["I", "J"], cols.genes),
-      pairings.flatMap((p) => geneRows(p.gb, 2).map((r) => p.k.concat(r))))],
+      pairings.flatMap((p) => geneRows(p, "gb").map((r) => p.k.concat(r))))],
     ["check.tsv", "concord-check's findings", () => tsv(["Severity", "Problem"], data.problems)],
   ];
   function downloadList() {
@@ -386,4 +393,5 @@
   select.addEventListener("change", () => choose(Number(select.value), false));
   downloadList();
   choose(Math.max(0, pairings.indexOf(counted[0])), false);
+  performance.mark("report-ready");  // the first view is drawn (bench/report measures it)
 })();

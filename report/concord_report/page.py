@@ -30,26 +30,49 @@ def script_json(data):
     return text
 
 
-def compact_gene(row):
-    """A gene row without side 2's identifiers when they repeat side 1's (the
-    script restores them): most pairings within a platform."""
-    return row[:8] if row[8:12] == row[4:8] else row
+QUADRANTS = ["UU", "DD", "UD", "DU"]
 
 
-def pairing_data(p):
+class Genes:
+    """Each gene's identifiers (SpotId, GenBankAcc, GeneIdMfr, GeneName) once per
+    page, and the gene rows as numbers: [quadrant, Rank1, Rank2, gene1], then
+    gene2 where side 2's identifiers differ, then Key where it is not SpotId1. A
+    row's n and 2L (or I and J) are its pairing's (or its quadrant's best cell's)."""
+
+    def __init__(self):
+        self.index, self.ids = {}, []
+
+    def of(self, cells):
+        key = tuple(cells)
+        if key not in self.index:
+            self.index[key] = len(self.ids)
+            self.ids.append(list(cells))
+        return self.index[key]
+
+    def row(self, cells):
+        direction, key, rank1, rank2 = cells[:4]
+        gene1, gene2 = self.of(cells[4:8]), self.of(cells[8:12])
+        row = [QUADRANTS.index(direction), int(rank1), int(rank2), gene1]
+        if key != cells[4]:
+            return row + [gene2, key]
+        return row + [gene2] if gene2 != gene1 else row
+
+
+def pairing_data(p, genes):
     return {
         "k": p["key"],
         "at": p["at"],
         "curve": [[row[i] for i in CURVE_INDEX] for row in p["curve"]],
         "best": p["best"],
         "grid": p["grid"],
-        "gs": [row[:2] + compact_gene(row[2:]) for row in p["genes"]["size"]],
-        "gb": [row[:2] + compact_gene(row[2:]) for row in p["genes"]["best"]],
+        "gs": [genes.row(row[2:]) for row in p["genes"]["size"]],
+        "gb": [genes.row(row[2:]) for row in p["genes"]["best"]],
     }
 
 
 def page_data(study, method):
     labels = in_measure_order({selection_label(p["key"]) for p in study["pairings"]})
+    genes = Genes()
     return {
         "method": {"mode": method["mode_name"], "size2L": method["size2L"]},
         "columns": {"pairing": PAIRING_COLUMNS, "chance": CHANCE_COLUMNS, "curve": CURVE_COLUMNS,
@@ -57,7 +80,8 @@ def page_data(study, method):
         "colours": colours_for(labels),
         "palette": MAP_PALETTE,
         "problems": study["problems"],
-        "pairings": [pairing_data(p) for p in study["pairings"]],
+        "pairings": [pairing_data(p, genes) for p in study["pairings"]],
+        "genes": genes.ids,
     }
 
 

@@ -114,7 +114,7 @@ class Page(unittest.TestCase):
         self.assertNotIn("b", tags.tags)
         data = embedded(html)
         self.assertIn(HOSTILE_SITE, [p["k"][0] for p in data["pairings"]])
-        self.assertIn(HOSTILE_GENE, [g[9] for p in data["pairings"] for g in p["gs"]])
+        self.assertIn(HOSTILE_GENE, [data["genes"][g[3]][3] for p in data["pairings"] for g in p["gs"]])
 
     def test_a_failed_run_says_why_and_leaves_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
