@@ -44,15 +44,22 @@ def split_args(argv):
 
 
 def run_helper(helper, args):
-    """The helper's stream. Its progress lines and its failure go to standard
-    error under this command's name."""
+    """The study, read from the helper's stream as it comes. Its progress lines
+    and its failure go to standard error under this command's name."""
     if helper is None:
         raise StudyError("cannot find its helper concord-report-data beside it or in ../lib/concord-report: "
                          "reinstall concord-report")
-    proc = subprocess.run([PROG] + args, executable=helper, stdout=subprocess.PIPE)
-    if proc.returncode != 0:
-        raise StudyError(None)  # the helper has said why
-    return proc.stdout
+    with subprocess.Popen([PROG] + args, executable=helper, stdout=subprocess.PIPE) as proc:
+        try:
+            study = read_study(proc.stdout)
+        except StudyError:
+            proc.kill()
+            raise
+        if proc.wait() != 0:
+            raise StudyError(None)  # the helper has said why
+    if study["cut"]:
+        raise StudyError("the helper's output ends inside a line")
+    return study
 
 
 def write_whole(path, text):
@@ -83,8 +90,7 @@ def main(argv, helper):
         own, rest = split_args(argv)
         if len(rest) < 3:
             raise StudyError(USAGE)
-        stream = run_helper(helper, rest)
-        study = read_study(stream)
+        study = run_helper(helper, rest)
         now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
         page = render(study, command=[PROG] + argv, date=now, title=own["title"])
         write_whole(own["output"], page)

@@ -11,12 +11,9 @@ from concord_plot.style import MAP_PALETTE, colours_for
 from concord_plot.naming import in_measure_order, selection_label
 
 from .methods import methods
-from .study import BEST_COLUMNS, CHANCE_COLUMNS, GENE_COLUMNS, PAIRING_COLUMNS
+from .study import BEST_COLUMNS, CHANCE_COLUMNS, CURVE_COLUMNS, GENE_COLUMNS, PAIRING_COLUMNS
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The chance table's columns that the curve keeps.
-CURVE_COLUMNS = ["2L", "POG", "PAG", "ExpectedPOG", "ExpectedPAG", "POGLow95", "POGHigh95"]
-CURVE_INDEX = [CHANCE_COLUMNS.index(c) for c in CURVE_COLUMNS]
 
 
 def script_json(data):
@@ -30,49 +27,13 @@ def script_json(data):
     return text
 
 
-QUADRANTS = ["UU", "DD", "UD", "DU"]
-
-
-class Genes:
-    """Each gene's identifiers (SpotId, GenBankAcc, GeneIdMfr, GeneName) once per
-    page, and the gene rows as numbers: [quadrant, Rank1, Rank2, gene1], then
-    gene2 where side 2's identifiers differ, then Key where it is not SpotId1. A
-    row's n and 2L (or I and J) are its pairing's (or its quadrant's best cell's)."""
-
-    def __init__(self):
-        self.index, self.ids = {}, []
-
-    def of(self, cells):
-        key = tuple(cells)
-        if key not in self.index:
-            self.index[key] = len(self.ids)
-            self.ids.append(list(cells))
-        return self.index[key]
-
-    def row(self, cells):
-        direction, key, rank1, rank2 = cells[:4]
-        gene1, gene2 = self.of(cells[4:8]), self.of(cells[8:12])
-        row = [QUADRANTS.index(direction), int(rank1), int(rank2), gene1]
-        if key != cells[4]:
-            return row + [gene2, key]
-        return row + [gene2] if gene2 != gene1 else row
-
-
-def pairing_data(p, genes):
-    return {
-        "k": p["key"],
-        "at": p["at"],
-        "curve": [[row[i] for i in CURVE_INDEX] for row in p["curve"]],
-        "best": p["best"],
-        "grid": p["grid"],
-        "gs": [genes.row(row[2:]) for row in p["genes"]["size"]],
-        "gb": [genes.row(row[2:]) for row in p["genes"]["best"]],
-    }
+def pairing_data(p):
+    return {"k": p["key"], "at": p["at"], "curve": p["curve"], "best": p["best"], "grid": p["grid"],
+            "gs": p["genes"]["size"], "gb": p["genes"]["best"]}
 
 
 def page_data(study, method):
     labels = in_measure_order({selection_label(p["key"]) for p in study["pairings"]})
-    genes = Genes()
     return {
         "method": {"mode": method["mode_name"], "size2L": method["size2L"]},
         "columns": {"pairing": PAIRING_COLUMNS, "chance": CHANCE_COLUMNS, "curve": CURVE_COLUMNS,
@@ -80,8 +41,8 @@ def page_data(study, method):
         "colours": colours_for(labels),
         "palette": MAP_PALETTE,
         "problems": study["problems"],
-        "pairings": [pairing_data(p, genes) for p in study["pairings"]],
-        "genes": genes.ids,
+        "pairings": [pairing_data(p) for p in study["pairings"]],
+        "genes": study["genes"],
     }
 
 
