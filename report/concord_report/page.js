@@ -167,10 +167,10 @@
       const size = Math.max(6, Math.min(28, Math.floor(720 / exps.length)));
       const pad = 12 + 7 * Math.min(24, Math.max(...exps.map((e) => e.length)));
       const w = pad + size * exps.length + 10;
-      const g = sv("svg", {viewBox: `0 0 ${w} ${w + 20}`, role: "img", "aria-label": "agreement matrix"});
-      g.append(sv("text", {x: pad, y: w + 12, "font-size": 11, fill: "#555"}, byFold
-        ? `colour: fold over chance, 1 (white) to ${fmt(String(2 ** top))} (dark), log scale`
-        : "colour: POG, 0% (white) to 100% (dark); grey: no genes to compare"));
+      const g = sv("svg", {viewBox: `0 0 ${w} ${w}`, role: "img", "aria-label": "agreement matrix"});
+      document.getElementById("matrix-key").textContent = (byFold
+        ? `Colour: fold over chance, 1 (white) to ${fmt(String(2 ** top))} (dark), log scale`
+        : "Colour: POG, 0% (white) to 100% (dark)") + "; grey: no genes to compare. A click on a cell shows its pairing.";
       exps.forEach((e, i) => {
         const short = e.length > 24 ? e.slice(0, 23) + "\u2026" : e;
         g.append(sv("text", {x: pad - 4, y: pad + size * (i + 0.7), "text-anchor": "end", "font-size": 11}, short));
