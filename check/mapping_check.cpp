@@ -153,9 +153,9 @@ void MappingCheck::reportFiles(const Column& column, const ColumnIds& ids, Repor
                 "gene id " + quotedCell(file.caseId) + " matches the mapping file's " + quotedCell(file.caseMapped) +
                     " only when case is ignored: tabulate and -compare_platforms_with_refseq_mapping leave its "
                     "row out" +
-                    (more == 0 ? std::string()
-                               : " (and " + std::to_string(more) + " more row" + (more == 1 ? "" : "s") +
-                                     " like it)")});
+                    (more == 0
+                         ? std::string()
+                         : " (and " + std::to_string(more) + " more row" + (more == 1 ? "" : "s") + " like it)")});
         }
     }
 }

@@ -71,7 +71,7 @@ struct NearMiss {
 struct LostPairings {
     const SampleComparison* at;
     std::vector<const SampleComparison*> missed;  // one comparison of each other unit it does not pair with
-    std::size_t pairsLost;                         // pairs of units of the group that lose the pairing
+    std::size_t pairsLost;                        // pairs of units of the group that lose the pairing
 };
 
 // What the mode does with each comparison that takes part.
@@ -228,7 +228,8 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
             const SampleComparison& first = *members.front();
             if (groupsReported.insert(mode.groupOf(first)).second) {
                 const SampleComparison* missed = firstNearMiss();
-                std::optional<std::string> cause = missed != nullptr ? std::optional(pairing.cause(*missed)) : std::nullopt;
+                std::optional<std::string> cause =
+                    missed != nullptr ? std::optional(pairing.cause(*missed)) : std::nullopt;
                 if (!cause && mode.dropCause) {
                     // Any experiment of the group that keeps its unit out.
                     for (const SampleComparison& c : catalogue) {
@@ -269,14 +270,15 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
     }
     for (const LostPairings& lost : pairing.lost()) {
         std::string units;
-        for (const SampleComparison* other : lost.missed) units += (units.empty() ? "" : " or ") + mode.unitText(*other);
+        for (const SampleComparison* other : lost.missed)
+            units += (units.empty() ? "" : " or ") + mode.unitText(*other);
         const SampleComparison& example = *lost.missed.front();
         report.add(lost.at->scFilePath, Severity::error,
                    prefix + "does not pair with " + units + ", which name" + (lost.missed.size() == 1 ? "s" : "") +
                        " it otherwise (" + std::to_string(lost.pairsLost) + " pairing" +
-                       (lost.pairsLost == 1 ? "" : "s") + " lost in all); likely cause: " +
-                       nearMiss(*lost.at, example, mode.keyHasMethod).value_or("") + " (" + mode.unitText(*lost.at) +
-                       " and " + mode.unitText(example) + ")");
+                       (lost.pairsLost == 1 ? "" : "s") +
+                       " lost in all); likely cause: " + nearMiss(*lost.at, example, mode.keyHasMethod).value_or("") +
+                       " (" + mode.unitText(*lost.at) + " and " + mode.unitText(example) + ")");
     }
 }
 

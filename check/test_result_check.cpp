@@ -130,7 +130,7 @@ struct GroupCheck::CountUse {
     // where it does (for tabulate: while a reference sequence is still won).
     const char* concordWhy;
     const char* tabulateWhy = nullptr;
-    std::string laterComparison;  // when a later comparison wins, its sample pair (tabulateWhy says the rest)
+    std::string laterComparison;      // when a later comparison wins, its sample pair (tabulateWhy says the rest)
     std::vector<std::uint32_t> keys;  // the reference sequences whose cell of the sample the row wins
 };
 
@@ -226,17 +226,32 @@ void GroupCheck::check(const std::string& path, const core::SamplePair& pair, st
             if (problem.empty()) continue;
             if (column.kind == NumberKind::requiredInt) {
                 const int group = &column == &countColumn(1) ? 1 : 2;
-                file.uses.push_back(CountUse{r - 1, line.column(column.column - 1), problems.reserveOrder(), group,
-                                             false, std::string(cell), concordSkips(line, group), nullptr, {}, {}});
+                file.uses.push_back(CountUse{r - 1,
+                                             line.column(column.column - 1),
+                                             problems.reserveOrder(),
+                                             group,
+                                             false,
+                                             std::string(cell),
+                                             concordSkips(line, group),
+                                             nullptr,
+                                             {},
+                                             {}});
                 continue;
             }
             problems.add(column.field, line.number(), line.column(column.column - 1),
                          column.read ? Severity::error : Severity::warning, std::move(problem));
         }
         if (line.endsInCarriageReturn()) {
-            file.uses.push_back(
-                CountUse{r - 1, line.lineEndColumn(), problems.reserveOrder(), 2, true, {}, concordSkips(line, 2), nullptr,
-                         {}, {}});
+            file.uses.push_back(CountUse{r - 1,
+                                         line.lineEndColumn(),
+                                         problems.reserveOrder(),
+                                         2,
+                                         true,
+                                         {},
+                                         concordSkips(line, 2),
+                                         nullptr,
+                                         {},
+                                         {}});
         }
     }
     spotIds.reportRepeats(problems);
@@ -350,8 +365,8 @@ std::vector<GroupCheck::Checked> GroupCheck::finish() {
             std::string text = cellProblem(count, use.cell);
             if (!read) {
                 text = count.field + (" " + quotedCell(use.cell)) +
-                       " is not a 32-bit integer: no tool reads it here (concord's majority filter: " +
-                       use.concordWhy + "; tabulate: " +
+                       " is not a 32-bit integer: no tool reads it here (concord's majority filter: " + use.concordWhy +
+                       "; tabulate: " +
                        (use.laterComparison.empty()
                             ? std::string()
                             : "a later comparison of the group, " + quotedCell(use.laterComparison) + ", ") +
@@ -365,8 +380,8 @@ std::vector<GroupCheck::Checked> GroupCheck::finish() {
     return checked;
 }
 
-GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair,
-                                     std::uint64_t& bytesRead, const PlatformIds& mapping) {
+GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead,
+                                     const PlatformIds& mapping) {
     GroupCheck group(mapping);
     group.check(path, pair, bytesRead);
     return std::move(group.finish().front());

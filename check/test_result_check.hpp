@@ -110,7 +110,7 @@ private:
 };
 
 // One file alone, as a group of one file.
-GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair,
-                                     std::uint64_t& bytesRead, const PlatformIds& mapping);
+GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead,
+                                     const PlatformIds& mapping);
 
 }  // namespace check

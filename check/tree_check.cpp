@@ -76,7 +76,8 @@ void checkMethod(const std::string& exp, const std::string& method, const std::s
                                 " \"_vs_\", not first_vs_second: the tools stop (\"" + failure.what() + "\")";
         }
     }
-    std::sort(named.begin(), named.end(), [&](std::size_t a, std::size_t b) { return *entries[a].pair < *entries[b].pair; });
+    std::sort(named.begin(), named.end(),
+              [&](std::size_t a, std::size_t b) { return *entries[a].pair < *entries[b].pair; });
     const PlatformIds ids = mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{};
     GroupCheck group(ids);
     for (std::size_t i = 0; i < named.size(); ++i) {

@@ -146,7 +146,8 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
            "gene id \"G2\" matches the mapping file's \"g2\" only when case is ignored: tabulate and "
            "-compare_platforms_with_refseq_mapping leave its row out (and 1 more row like it)"}}},
         {"an id in another case where the file before has the id itself",
-         {{"tree/P1_b/rma/x_vs_y", kHeader + resultRow("1", "0.01", "7", "6", "g1") + resultRow("2", "NA", "5", "6", "G2")}},
+         {{"tree/P1_b/rma/x_vs_y",
+           kHeader + resultRow("1", "0.01", "7", "6", "g1") + resultRow("2", "NA", "5", "6", "G2")}},
          {{"tree/P1_b/rma/x_vs_y", 3, 0, E, "gene id \"G2\" matches the mapping file's \"g2\""}}},
         {"a long id in another case after the first found",
          {{"map.tsv", kMapping + "NM_3\tgene_with_a_name_of_over_24_bytes\t\n"},
@@ -273,38 +274,48 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
     const std::string h = "h\n";
     const struct {
         const char* name;
-        std::string mapping;  // empty: none given to the checker
+        std::string mapping;                                     // empty: none given to the checker
         std::vector<std::pair<std::string, std::string>> files;  // under tree/P1_a/rma/
         std::vector<Expected> expected;  // the count and line-end problems, columns not compared
     } cases[] = {
         // concord's majority filter
         {"group 1 fails the filter: group 2's count is not looked at",
-         m, {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "NA")}},
-         {{"x_vs_y", 2, 0, W, "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
-                              "filter: group 1 fails the filter first; tabulate: the mapping file has no reference "
-                              "sequence for its gene id)"}}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "NA")}},
+         {{"x_vs_y", 2, 0, W,
+           "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
+           "filter: group 1 fails the filter first; tabulate: the mapping file has no reference "
+           "sequence for its gene id)"}}},
         {"group 1 passes the filter: group 2's count is read",
-         m, {{"x_vs_y", h + countRow(1, "q1", "2", "0", "4", "NA")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "2", "0", "4", "NA")}},
          {{"x_vs_y", 2, 0, E, "countGrp2 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
         {"group 1 without a flag count passes: group 2's count is read",
-         m, {{"x_vs_y", h + countRow(1, "q1", "NA", "0", "4", "NA")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "0", "4", "NA")}},
          {{"x_vs_y", 2, 0, E, "countGrp2 \"NA\""}}},
         {"group 1's count unreadable: concord stops there, before group 2",
-         m, {{"x_vs_y", h + countRow(1, "q1", "1", "0", "NA", "NA")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "1", "0", "NA", "NA")}},
          {{"x_vs_y", 2, 0, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"},
-          {"x_vs_y", 2, 0, W, "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
-                              "filter: it stops at group 1's count first"}}},
+          {"x_vs_y", 2, 0, W,
+           "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
+           "filter: it stops at group 1's count first"}}},
         {"no flag count: no count is read by concord",
-         m, {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "x", "NA")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "x", "NA")}},
          {{"x_vs_y", 2, 0, W, "countGrp1 \"x\""}, {"x_vs_y", 2, 0, W, "countGrp2 \"NA\""}}},
         // tabulate: rows
         {"the first row of a reference sequence is read",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
         {"a later row of the same reference sequence is not",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "NA", "4")}},
-         {{"x_vs_y", 3, 0, W, "(concord's majority filter: its flag count is absent; tabulate: rows above it have "
-                              "its reference sequences, and the one nearest the top wins)"}}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 3, 0, W,
+           "(concord's majority filter: its flag count is absent; tabulate: rows above it have "
+           "its reference sequences, and the one nearest the top wins)"}}},
         {"a later row of another gene id of the same reference sequence is not",
          mappingOf({{"NM_1", "g1"}, {"NM_1", "g9"}}),
          {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g9", "NA", "NA", "NA", "4")}},
@@ -314,69 +325,102 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
          {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g9", "NA", "NA", "NA", "4")}},
          {{"x_vs_y", 3, 0, E, "countGrp1 \"NA\""}}},
         {"an id without a reference sequence is not read",
-         m, {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
          {{"x_vs_y", 2, 0, W, "tabulate: the mapping file has no reference sequence for its gene id"}}},
         {"a sample compared with itself: group 1's values win",
-         m, {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "4", "NA")}},
+         m,
+         {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "4", "NA")}},
          {{"x_vs_x", 2, 0, W, "tabulate: its sample is compared with itself, and group 1's values win"}}},
         {"a sample compared with itself: group 1's count is read",
-         m, {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         m,
+         {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
          {{"x_vs_x", 2, 0, E, "countGrp1"}}},
         // tabulate: comparisons of the group
         {"a later comparison with the sample and the reference sequence wins",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "tabulate: a later comparison of the group, \"x_vs_z\", has its sample and its "
-                              "reference sequences, and the later one wins)"}}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W,
+           "tabulate: a later comparison of the group, \"x_vs_z\", has its sample and its "
+           "reference sequences, and the later one wins)"}}},
         {"a later comparison with the sample as its second",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"z_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"z_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"z_vs_x\","}}},
         {"a later comparison with the sample but not the reference sequence",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "g2", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "g2", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
         {"a later comparison with the reference sequence but not the sample",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"z_vs_w", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"z_vs_w", h + countRow(1, "g1", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
         {"an earlier comparison with the sample does not win",
-         m, {{"a_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}, {"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         m,
+         {{"a_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")},
+          {"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
         {"later by sample pair, earlier by name",
-         m, {{"x_vs_a", h + countRow(1, "g1", "NA", "NA", "NA", "4")}, {"x.b_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_a", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x.b_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
          {{"x_vs_a", 2, 0, W, "a later comparison of the group, \"x.b_vs_x\","}}},
         {"a later comparison in which the other sample's count wins",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "NA")}, {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "NA")},
+          {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp2"}}},
         {"the later comparison's own count is read",
-         m, {{"x_vs_y", h + countRow(1, "g1", "0", "0", "4", "4")}, {"x_vs_z", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "0", "0", "4", "4")},
+          {"x_vs_z", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
          {{"x_vs_z", 2, 0, E, "countGrp1"}}},
         {"a later comparison that has the reference sequence further down",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g2", "NA", "NA", "4", "4")},
-             {"x_vs_z", h + countRow(1, "g3", "0", "0", "4", "4") + countRow(2, "g2", "0", "0", "4", "4") +
-                            countRow(3, "g1", "0", "0", "4", "4")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g2", "NA", "NA", "4", "4")},
+          {"x_vs_z", h + countRow(1, "g3", "0", "0", "4", "4") + countRow(2, "g2", "0", "0", "4", "4") +
+                         countRow(3, "g1", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"x_vs_z\","}}},
         // no mapping file: every gene id its own reference sequence
         {"without a mapping file, the first row of a gene id is read",
-         "", {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "q1", "NA", "NA", "4", "4")}},
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "q1", "NA", "NA", "4", "4")}},
          {{"x_vs_y", 2, 0, E, "countGrp1"}}},
         {"without a mapping file, a later row of the gene id is not",
-         "", {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "4", "4") + countRow(2, "q1", "NA", "NA", "NA", "4")}},
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "4", "4") + countRow(2, "q1", "NA", "NA", "NA", "4")}},
          {{"x_vs_y", 3, 0, W, "tabulate: a row above it has its gene id, and the one nearest the top wins)"}}},
         {"without a mapping file, a later comparison with the sample and gene id wins",
-         "", {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4")}, {"x_vs_z", h + countRow(1, "q1", "0", "0", "4", "4")}},
-         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"x_vs_z\", has its sample and its gene id, and the later one wins)"}}},
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "q1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W,
+           "a later comparison of the group, \"x_vs_z\", has its sample and its gene id, and the later one wins)"}}},
         {"without a mapping file, an empty gene id is not read",
-         "", {{"x_vs_y", h + countRow(1, "", "NA", "NA", "NA", "4") + countRow(2, "q2", "0", "0", "4", "4")}},
+         "",
+         {{"x_vs_y", h + countRow(1, "", "NA", "NA", "NA", "4") + countRow(2, "q2", "0", "0", "4", "4")}},
          {{"x_vs_y", 2, 0, W, "tabulate: it has no gene id)"}}},
         // CR-LF line ends spoil the last count
         {"CR-LF where group 1 fails the filter",
-         m, {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "4", "\r\n")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "4", "\r\n")}},
          {{"x_vs_y", 2, 0, W, "CR-LF line end: the carriage return stays in the line's last cell"}}},
         {"CR-LF on a later row of the reference sequence",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "4", "4", "\r\n")}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "4", "4", "\r\n")}},
          {{"x_vs_y", 3, 0, W, "CR-LF line end: the carriage return stays"}}},
         {"CR-LF on every row, shown where it is first read",
-         m, {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4", "\r\n") + countRow(2, "g1", "NA", "NA", "4", "4", "\r\n") +
-                            countRow(3, "g2", "NA", "NA", "4", "4", "\r\n")}},
-         {{"x_vs_y", 2, 0, E, "CR-LF line end: the tools keep the carriage return as part of the line's last cell (and 2 more lines like it)"}}},
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4", "\r\n") +
+                         countRow(2, "g1", "NA", "NA", "4", "4", "\r\n") +
+                         countRow(3, "g2", "NA", "NA", "4", "4", "\r\n")}},
+         {{"x_vs_y", 2, 0, E,
+           "CR-LF line end: the tools keep the carriage return as part of the line's last cell (and 2 more lines like "
+           "it)"}}},
     };
     for (const auto& c : cases) {
         testutil::ScratchDir dir;
@@ -402,8 +446,8 @@ TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
             counts.back().column = 0;
         }
         expectProblems(counts, c.expected, dir.path() + "/tree/P1_a/rma/", c.name);
-        EXPECT_EQ(errors != 0, toolsFail(dir.path() + "/tree", dir.path() + "/map.tsv"))
-            << c.name << ":\n" << describe(report.problems());
+        EXPECT_EQ(errors != 0, toolsFail(dir.path() + "/tree", dir.path() + "/map.tsv")) << c.name << ":\n"
+                                                                                         << describe(report.problems());
     }
 }
 
@@ -532,8 +576,9 @@ TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
          {{"tree", 0, 0, E, "differ in encoding (UTF-8 and Latin-1) and in case"}}},
         {"normalizations in UTF-8 and Latin-1",
          {"P1_a/r\xc3\xa9sum\xc3\xa9/x_vs_y", "P1_b/r\xe9sum\xe9/x_vs_y"},
-         {{"tree", 0, 0, E, "normalizations \"r\\195\\169sum\\195\\169\" and \"r\\233sum\\233\" differ in "
-                            "encoding (UTF-8 and Latin-1)"}}},
+         {{"tree", 0, 0, E,
+           "normalizations \"r\\195\\169sum\\195\\169\" and \"r\\233sum\\233\" differ in "
+           "encoding (UTF-8 and Latin-1)"}}},
         // Sites renamed two and two: every comparison pairs, but not across the halves.
         {"four sites, two naming a sample in another case",
          {"P1_a/rma/liver_vs_kidney", "P1_b/rma/liver_vs_kidney", "P1_c/rma/Liver_vs_kidney",
@@ -544,8 +589,9 @@ TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
            "in case (experiment \"P1_a\" and experiment \"P1_c\")"}}},
         {"four sites, two adding \".tsv\"",
          {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/x_vs_y.tsv", "P1_d/rma/x_vs_y.tsv"},
-         {{"tree/P1_a/rma/x_vs_y", 0, 0, E, "(4 pairings lost in all); likely cause: sample pairs \"x_vs_y\" and "
-                                            "\"x_vs_y.tsv\" differ by the suffix \".tsv\""}}},
+         {{"tree/P1_a/rma/x_vs_y", 0, 0, E,
+           "(4 pairings lost in all); likely cause: sample pairs \"x_vs_y\" and "
+           "\"x_vs_y.tsv\" differ by the suffix \".tsv\""}}},
         {"four sites, two naming the samples in the other order",
          {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/y_vs_x", "P1_d/rma/y_vs_x"},
          {{"tree/P1_a/rma/x_vs_y", 0, 0, E, "differ in the order of the two samples"}}},
@@ -596,9 +642,7 @@ TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
          {"P1_0/rma/z_vs_w", "P1_a/rma/z_vs_w", "P1_a/rma/x_vs_y", "P2_0/rma/v_vs_u", "P2_a/rma/v_vs_u",
           "P2_a/rma/x_vs_y"},
          {{"tree", 0, 0, E, "likely cause: experiment \"P1_0\" sorts first on platform \"P1\""}}},
-        {"a platform of three with nothing in common",
-         {"P1_a/rma/z_vs_w", "P2_a/rma/x_vs_y", "P3_a/rma/x_vs_y"},
-         {}},
+        {"a platform of three with nothing in common", {"P1_a/rma/z_vs_w", "P2_a/rma/x_vs_y", "P3_a/rma/x_vs_y"}, {}},
     };
     for (const auto& c : cases) {
         testutil::ScratchDir dir;
