@@ -35,7 +35,10 @@ std::vector<concord::CompanionOption> gridOptions() {
 MapOptions parseMapOptions(const std::vector<std::string>& args) {
     std::vector<concord::CompanionOption> known = gridOptions();
     known.push_back({"-summary", "", "", ""});
-    const concord::CompanionOptions options(args, known);
+    return gridOf(concord::CompanionOptions(args, known));
+}
+
+MapOptions gridOf(const concord::CompanionOptions& options) {
     MapOptions chosen;
     chosen.step = numberOf(options, "--step", "10");
     if (const auto max = numberOf(options, "--max", "1000")) chosen.max = *max;

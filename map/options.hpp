@@ -29,4 +29,7 @@ std::vector<concord::CompanionOption> gridOptions();
 // and on the mistakes that concord::CompanionOptions refuses.
 MapOptions parseMapOptions(const std::vector<std::string>& args);
 
+// The same from a companion's options that include gridOptions().
+MapOptions gridOf(const concord::CompanionOptions& options);
+
 }  // namespace map

@@ -45,6 +45,8 @@
   }
   function selection(k) { return k[3] === k[7] ? k[3] : k[3] + " vs " + k[7]; }
   function bestOf(p, quadrant) { return p.best.find((b) => b[0] === quadrant); }
+  // Only some pairings carry their detail (curve, map, genes); every one its overview.
+  function hasDetail(p) { return p.curve !== undefined; }
 
   // A table that sorts on a click of its header and filters on typed text.
   function makeTable(host, name, columns, rows, opts) {
@@ -100,6 +102,36 @@
   const pairings = data.pairings;
   const counted = pairings.filter((p) => p.at);
   const at = (p, name) => p.at[cols.chance.indexOf(name)];
+  const detailed = pairings.filter(hasDetail);
+
+  // The page's own command with another choice of the pairings with detail.
+  function shellQuote(t) { return /^[A-Za-z0-9_@%+=:,.\/-]+$/.test(t) ? t : "'" + t.replace(/'/g, "'\"'\"'") + "'"; }
+  function commandWith(option) { return [data.command[0], option, data.command[1]].join(" "); }
+  // Texts that name a pairing for --pairings: the names that tell its sides apart.
+  function namingTexts(k) {
+    const differ = [0, 1, 2].filter((f) => k[f] !== k[f + 4]).flatMap((f) => [k[f], k[f + 4]]);
+    return (differ.length ? differ : [k[0]]).join(",");
+  }
+  function otherCommands(k) {
+    return [el("code", {}, commandWith("--pairings " + shellQuote(namingTexts(k)))),
+      " (the pairings whose names contain each of the texts between the commas) or, for every pairing's " +
+      "detail (a page that grows with the pairings), ", el("code", {}, commandWith("--detail all"))];
+  }
+  function detailNote() {
+    const note = document.getElementById("detail-note");
+    if (detailed.length === pairings.length) return;
+    const [rule, value] = data.chosen;
+    const which = rule === "named"
+      ? "those whose names contain each of " + value.split(",").map((t) => `\u201c${t}\u201d`).join(", ")
+      : `for each measure the ${value} with the highest POG at 2L = ${data.method.size2L} and the ${value} ` +
+        "with the lowest";
+    const other = pairings.find((p) => !hasDetail(p));
+    note.hidden = false;
+    note.replaceChildren(`This page holds the curve, the map and the genes (Per pairing, below) of ` +
+      `${detailed.length} of the ${pairings.length} pairings, marked in the overview's Detail column: ${which}. ` +
+      "Every pairing has its numbers in the overview. For the detail of others, write a page with ",
+    ...otherCommands(other.k), ".");
+  }
 
   function answerLead() {
     const lead = document.getElementById("answer-lead");
@@ -127,12 +159,12 @@
       const k = p.k;
       const two = (f) => (k[f] === k[f + 4] ? k[f] : k[f] + " \u2194 " + k[f + 4]);
       return [k[0], k[4], two(2), two(1), selection(k), at(p, "2L"), at(p, "POG"), at(p, "ExpectedPOG"),
-        at(p, "Fold"), at(p, "PValue"), ...bestCell(p, "UU"), ...bestCell(p, "DD")];
+        at(p, "Fold"), at(p, "PValue"), ...bestCell(p, "UU"), ...bestCell(p, "DD"), hasDetail(p) ? "yes" : ""];
     });
   }
   const OVERVIEW_COLUMNS = ["Experiment1", "Experiment2", "SamplePair", "Normalization", "GeneSelection", "2L",
     "POG", "ExpectedPOG", "Fold", "PValue", "UU best I\u00d7J", "UU SignedLog10P", "DD best I\u00d7J",
-    "DD SignedLog10P"];
+    "DD SignedLog10P", "Detail"];
 
   // Sequential colours for the matrix: white to dark blue.
   function shade(t) {
@@ -330,10 +362,10 @@
     });
   }
 
+  const select = document.getElementById("pairing-choice");
   function choose(index, scroll) {
     const p = pairings[index];
     if (!p) return;
-    const select = document.getElementById("pairing-choice");
     select.value = String(index);
     const lead = document.getElementById("pairing-lead");
     lead.textContent = pairingLabel(p.k) + ": " + (p.at
@@ -341,9 +373,21 @@
         `95% band ${pct(at(p, "POGLow95"))} to ${pct(at(p, "POGHigh95"))}), fold ${fmt(at(p, "Fold"))}, ` +
         `p = ${fmt(at(p, "PValue"))}.`
       : "no genes to compare.");
+    makeTable(document.getElementById("best-table"), "best cells", cols.best, p.best);
+    const missing = document.getElementById("pairing-missing");
+    missing.hidden = hasDetail(p);
+    if (!hasDetail(p)) {
+      select.value = "";
+      missing.replaceChildren("This page holds the overview of this pairing, not its curve, map and genes. " +
+        "For them, write a page with ", ...otherCommands(p.k), ".");
+      for (const id of ["curve-figure", "map-figure", "genes-size", "genes-best"]) {
+        document.getElementById(id).replaceChildren();
+      }
+      if (scroll) document.getElementById("pairing").scrollIntoView();
+      return;
+    }
     curve(p);
     heatmap(p);
-    makeTable(document.getElementById("best-table"), "best cells", cols.best, p.best);
     makeTable(document.getElementById("genes-size"), "genes at the chosen size", cols.genes,
       geneRows(p, "gs").map((r) => r.slice(2)));
     makeTable(document.getElementById("genes-best"), "genes of the best cells", ["I", "J", ...cols.genes],
@@ -358,14 +402,14 @@
   const downloads = [
     ["overview.tsv", "the chance table at the chosen size", () => tsv(cols.pairing.concat(cols.chance),
       counted.map((p) => p.k.concat(p.at)))],
-    ["curves.tsv", "the curves", () => tsv(cols.pairing.concat(cols.curve),
-      pairings.flatMap((p) => p.curve.map((r) => p.k.concat(r))))],
+    ["curves.tsv", "the curves of the pairings with detail", () => tsv(cols.pairing.concat(cols.curve),
+      detailed.flatMap((p) => p.curve.map((r) => p.k.concat(r))))],
     ["best-cells.tsv", "the best cells of the maps", () => tsv(cols.pairing.concat(cols.best),
       pairings.flatMap((p) => p.best.map((r) => p.k.concat(r))))],
-    ["genes-size.tsv", "the genes at the chosen size", () => tsv(cols.pairing.concat(["n", "2L"], cols.genes),
-      pairings.flatMap((p) => geneRows(p, "gs").map((r) => p.k.concat(r))))],
-    ["genes-best-cells.tsv", "the genes of the best cells", () => tsv(cols.pairing.concat(["I", "J"], cols.genes),
-      pairings.flatMap((p) => geneRows(p, "gb").map((r) => p.k.concat(r))))],
+    ["genes-size.tsv", "the genes at the chosen size, of the pairings with detail", () => tsv(cols.pairing.concat(["n", "2L"], cols.genes),
+      detailed.flatMap((p) => geneRows(p, "gs").map((r) => p.k.concat(r))))],
+    ["genes-best-cells.tsv", "the genes of the best cells, of the pairings with detail", () => tsv(cols.pairing.concat(["I", "J"], cols.genes),
+      detailed.flatMap((p) => geneRows(p, "gb").map((r) => p.k.concat(r))))],
     ["check.tsv", "concord-check's findings", () => tsv(["Severity", "Problem"], data.problems)],
   ];
   function downloadList() {
@@ -385,13 +429,14 @@
   }
 
   answerLead();
+  detailNote();
   matrix();
   makeTable(document.getElementById("overview"), "overview", OVERVIEW_COLUMNS, overviewRows(),
     {onPick: (i) => choose(pairings.indexOf(counted[i]), true)});
-  const select = document.getElementById("pairing-choice");
-  select.append(...pairings.map((p, i) => el("option", {value: String(i)}, pairingLabel(p.k))));
+  select.append(...pairings.flatMap((p, i) => hasDetail(p) ? [el("option", {value: String(i)}, pairingLabel(p.k))] : []));
   select.addEventListener("change", () => choose(Number(select.value), false));
   downloadList();
-  choose(Math.max(0, pairings.indexOf(counted[0])), false);
+  const first = counted.find(hasDetail) || detailed[0] || pairings[0];
+  choose(Math.max(0, pairings.indexOf(first)), false);
   performance.mark("report-ready");  // the first view is drawn (bench/report measures it)
 })();

@@ -6,6 +6,7 @@ import base64
 import hashlib
 import json
 import os
+import shlex
 
 from concord_plot.style import MAP_PALETTE, colours_for
 from concord_plot.naming import in_measure_order, selection_label
@@ -28,11 +29,28 @@ def script_json(data):
 
 
 def pairing_data(p):
-    return {"k": p["key"], "at": p["at"], "curve": p["curve"], "best": p["best"], "grid": p["grid"],
-            "gs": p["genes"]["size"], "gb": p["genes"]["best"]}
+    """A pairing's overview, and its detail (curve, map, genes) where it has one."""
+    data = {"k": p["key"], "at": p["at"], "best": p["best"]}
+    if p["detail"] is not None:
+        d = p["detail"]
+        data.update(curve=d["curve"], grid=d["grid"], gs=d["genes"]["size"], gb=d["genes"]["best"])
+    return data
 
 
-def page_data(study, method):
+def command_tail(command):
+    """The command's arguments without the options that choose the pairings with
+    detail, shell-quoted: the page offers them again with another choice."""
+    tail, k = [], 1
+    while k < len(command):
+        if command[k] in ("--pairings", "--detail") and k + 1 < len(command) - 2:
+            k += 2
+            continue
+        tail.append(shlex.quote(command[k]))
+        k += 1
+    return " ".join(tail)
+
+
+def page_data(study, method, command):
     labels = in_measure_order({selection_label(p["key"]) for p in study["pairings"]})
     return {
         "method": {"mode": method["mode_name"], "size2L": method["size2L"]},
@@ -41,6 +59,8 @@ def page_data(study, method):
         "colours": colours_for(labels),
         "palette": MAP_PALETTE,
         "problems": study["problems"],
+        "chosen": study["chosen"],
+        "command": [shlex.quote(command[0]), command_tail(command)],
         "pairings": [pairing_data(p) for p in study["pairings"]],
         "genes": study["genes"],
     }
@@ -72,5 +92,5 @@ def render(study, command, date, title=None):
     return env.get_template("page.html").render(
         title=title or f"Concordance study: {method['mode_name'] or 'report'}",
         method=method, checked=checked, problems=study["problems"], pairings=len(study["pairings"]),
-        data=script_json(page_data(study, method)), script=script, style=style,
+        data=script_json(page_data(study, method, command)), script=script, style=style,
         script_hash=csp_hash(script), style_hash=csp_hash(style))

@@ -1,5 +1,6 @@
 """The study: concord-report-data's stream (report/run.hpp describes its lines)
-read line by line into the check's findings and, per pairing, its rows, each
+read line by line into the check's findings, which pairings have their detail
+and, per pairing, its rows (the detail's only where it has one), each
 kept as small as the page keeps it (the curve's columns, the genes as numbers),
 so that a study of many pairings is never held whole as text. Cells stay the
 texts the tools wrote; names that are not UTF-8 are shown with replacement
@@ -16,7 +17,8 @@ CURVE_INDEX = [CHANCE_COLUMNS.index(c) for c in CURVE_COLUMNS]
 PAIRING_COLUMNS = ["Experiment1", "Normalization1", "SamplePair1", "GeneSelection1",
                    "Experiment2", "Normalization2", "SamplePair2", "GeneSelection2"]
 # Cells per line of each kind, its tag included.
-WIDTHS = {"version": 2, "problem": 3, "checked": 4, "pairing": 9, "at": 20, "curve": 20, "best": 10, "grid": 5,
+WIDTHS = {"version": 2, "problem": 3, "checked": 4, "chosen": 3, "pairing": 9, "at": 20, "best": 10, "detail": 2,
+          "curve": 20, "grid": 5,
           "genes": 2 + 2 + len(GENE_COLUMNS)}
 
 
@@ -53,14 +55,18 @@ class Genes:
 
 
 def new_pairing(key):
-    return {"key": key, "at": None, "curve": [], "best": [], "grid": {}, "genes": {"size": [], "best": []}}
+    return {"key": key, "at": None, "best": [], "detail": None}
+
+
+def new_detail():
+    return {"curve": [], "grid": {}, "genes": {"size": [], "best": []}}
 
 
 def read_study(lines):
     """The study from the helper's lines (bytes, each ending in a newline)."""
-    study = {"version": "", "problems": [], "checked": None, "pairings": [], "cut": False}
+    study = {"version": "", "problems": [], "checked": None, "chosen": ["all", ""], "pairings": [], "cut": False}
     genes = Genes()
-    pairing = None
+    pairing = detail = None
     for number, raw in enumerate(lines, start=1):
         if not raw.endswith(b"\n"):  # a run that failed while writing: its status says so
             study["cut"] = True
@@ -77,18 +83,22 @@ def read_study(lines):
             study["problems"].append(cells[1:])
         elif kind == "checked":
             study["checked"] = dict(zip(("errors", "warnings", "files"), map(int, cells[1:])))
+        elif kind == "chosen":
+            study["chosen"] = cells[1:]
         elif kind == "pairing":
-            pairing = new_pairing(cells[1:])
+            pairing, detail = new_pairing(cells[1:]), None
             study["pairings"].append(pairing)
         elif kind == "at":
             pairing["at"] = cells[1:]
-        elif kind == "curve":
-            pairing["curve"].append([cells[1 + i] for i in CURVE_INDEX])
         elif kind == "best":
             pairing["best"].append(cells[1:])
+        elif kind == "detail":
+            detail = study["pairings"][int(cells[1])]["detail"] = new_detail()
+        elif kind == "curve":
+            detail["curve"].append([cells[1 + i] for i in CURVE_INDEX])
         elif kind == "grid":
-            pairing["grid"][cells[1]] = [cells[2], cells[3], cells[4]]
+            detail["grid"][cells[1]] = [cells[2], cells[3], cells[4]]
         elif kind == "genes":
-            pairing["genes"][cells[1]].append(genes.row(cells[4:]))
+            detail["genes"][cells[1]].append(genes.row(cells[4:]))
     study["genes"] = genes.ids
     return study

@@ -69,8 +69,8 @@ def structure(data, sections):
         "at": {c: p["at"][at.index(c)] for c in ("2L", "UU", "DD", "POG", "ExpectedPOG", "PValue", "Fold")}
         if p["at"] else None,
         "best": [b[:6] + [b[7]] for b in p["best"]],
-        "genes": [len(p["gs"]), len(p["gb"])],
-    } for p in data["pairings"]]}
+        "genes": [len(p["gs"]), len(p["gb"])] if "gs" in p else None,
+    } for p in data["pairings"]], "chosen": data["chosen"]}
 
 
 class Page(unittest.TestCase):
@@ -100,6 +100,60 @@ class Page(unittest.TestCase):
         self.assertNotIn("http:", html.replace("http://www.w3.org/2000/svg", ""))
         self.assertNotIn("https:", html)
 
+    def test_many_pairings_have_the_overview_all_and_the_detail_chosen(self):
+        """Five sites (ten site pairs, one of them also in a second normalization):
+        66 pairings, more than a page details whole.
+        By default, per measure the two of the highest POG and the two of the
+        lowest; --pairings names others; --detail all gives every one."""
+        with tempfile.TemporaryDirectory() as tmp:
+            tree = os.path.join(tmp, "tree")
+            four = os.path.join(FIXTURES, "concord", "four")
+            for site, copy in (("P1_a", "P1_a"), ("P1_b", "P1_b"), ("P1_a", "P1_c"), ("P1_b", "P1_d"),
+                               ("P1_a", "P1_e")):
+                shutil.copytree(os.path.join(four, site), os.path.join(tree, copy))
+            pages = {}
+            for name, options in (("default", []), ("named", ["--pairings", "P1_c,P1_d"]),
+                                  ("all", ["--detail", "all"])):
+                out = os.path.join(tmp, name + ".html")
+                proc = run_report(out, *options, "-compare_sites", tree, "10")
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                with open(out, encoding="utf-8") as f:
+                    pages[name] = embedded(f.read())
+        pog = pages["default"]["columns"]["chance"].index("POG")
+        for name, data in pages.items():
+            pairings = data["pairings"]
+            self.assertEqual(len(pairings), 66, name)
+            self.assertTrue(all(len(p["best"]) == 4 for p in pairings), name)
+            # The overview is the same whatever the choice of detail.
+            self.assertEqual([[p["k"], p["at"], p["best"]] for p in pairings],
+                             [[p["k"], p["at"], p["best"]] for p in pages["all"]["pairings"]], name)
+            # No gene row of a pairing without detail.
+            for p in pairings:
+                self.assertEqual(sorted(p), sorted(["k", "at", "best"] + (["curve", "grid", "gs", "gb"]
+                                                                           if "curve" in p else [])), name)
+        measures = {}
+        for index, p in enumerate(pages["default"]["pairings"]):
+            if p["at"]:  # genes to compare
+                measures.setdefault(p["k"][3], []).append((float(p["at"][pog]), index))
+        expected = set()
+        for members in measures.values():
+            expected |= {i for _, i in sorted(members, key=lambda m: -m[0])[:2]}
+            expected |= {i for _, i in sorted(members, key=lambda m: m[0])[:2]}
+        detailed = {name: {i for i, p in enumerate(data["pairings"]) if "curve" in p} for name, data in pages.items()}
+        self.assertEqual(detailed["default"], expected)
+        self.assertTrue(6 <= len(expected) < 66)
+        self.assertEqual(pages["default"]["chosen"], ["agreement", "2"])
+        named = {i for i, p in enumerate(pages["named"]["pairings"])
+                 if {"P1_c", "P1_d"} <= {p["k"][0], p["k"][4]}}
+        self.assertEqual((detailed["named"], len(named)), (named, 6))
+        self.assertEqual(pages["named"]["chosen"], ["named", "P1_c,P1_d"])
+        self.assertEqual(len(detailed["all"]), 66)
+        # The page offers its own command again with another choice.
+        command = pages["named"]["command"]
+        self.assertEqual(command[0], "concord-report")
+        self.assertNotIn("--pairings", command[1])
+        self.assertTrue(command[1].endswith(" -compare_sites " + tree + " 10"), command)
+
     def test_no_name_injects_markup_or_script(self):
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "r.html")
@@ -124,6 +178,10 @@ class Page(unittest.TestCase):
                 (["-2L", "20,40", "-compare_sites", os.path.join(FIXTURES, "concord", "four"), "10"],
                  "concord-report: -2L takes one list size"),
                 (["-o"], "concord-report: "),
+                (["--pairings", "P1_z", "-compare_sites", os.path.join(FIXTURES, "concord", "four"), "10"],
+                 'concord-report: --pairings: no pairing has names containing "P1_z"'),
+                (["--detail", "some", "-compare_sites", os.path.join(FIXTURES, "concord", "four"), "10"],
+                 "concord-report: --detail takes the word all"),
             ]
             for args, message in cases:
                 out = os.path.join(tmp, "r.html")
@@ -230,7 +288,7 @@ class Browser(unittest.TestCase):
         before = self.js("""return [document.querySelector('#curve-figure path.pog').getAttribute('d'),
             document.querySelector('#map-figure svg').innerHTML, document.getElementById('pairing-lead').textContent,
             document.querySelector('table[data-name="genes at the chosen size"] tbody').textContent]""")
-        self.js("""const s = document.getElementById('pairing-choice'); s.value = String(s.options.length - 1);
+        self.js("""const s = document.getElementById('pairing-choice'); s.value = s.options[s.options.length - 1].value;
             s.dispatchEvent(new Event('change'));""")
         after = self.js("""return [document.querySelector('#curve-figure path.pog').getAttribute('d'),
             document.querySelector('#map-figure svg').innerHTML, document.getElementById('pairing-lead').textContent,
@@ -244,6 +302,28 @@ class Browser(unittest.TestCase):
         self.driver.save_screenshot(os.path.join(ARTIFACTS, "report-1280.png"))
         severe = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(severe, [])
+
+    def test_the_overview_holds_every_pairing_and_the_detail_the_chosen(self):
+        # 144 pairings: the overview lists all, the curve, map and genes are of a choice.
+        self.load(self.page)
+        detail = self.column("overview", "Detail")
+        options = self.js("return document.getElementById('pairing-choice').options.length")
+        self.assertEqual((len(detail), detail.count("yes")), (144, options))
+        self.assertTrue(0 < options < 144)
+        note = self.js("const n = document.getElementById('detail-note'); return n.hidden ? '' : n.textContent")
+        self.assertIn(f"of {options} of the 144 pairings", note)
+        self.assertIn("--detail all", note)
+        # A pairing without detail says how to get it; one with detail draws it.
+        self.js("""const rows = [...document.querySelectorAll('table[data-name="overview"] tbody tr')];
+            rows.find(tr => tr.lastChild.textContent === '').dispatchEvent(new MouseEvent('click'));""")
+        missing = self.js("const m = document.getElementById('pairing-missing'); return m.hidden ? '' : m.textContent")
+        self.assertIn("concord-report --pairings HGU95Av2_site", missing)
+        self.assertEqual(self.js("return document.querySelectorAll('#curve-figure svg, #genes-size tr').length"), 0)
+        self.js("""const s = document.getElementById('pairing-choice'); s.value = s.options[0].value;
+            s.dispatchEvent(new Event('change'));""")
+        self.assertTrue(self.js("return document.getElementById('pairing-missing').hidden"))
+        self.assertEqual(self.js("return document.querySelectorAll('#curve-figure path.pog').length"), 1)
+        self.assertEqual([e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"], [])
 
     def test_usable_at_400_px(self):
         self.load(self.page, 400)
@@ -261,7 +341,7 @@ class Browser(unittest.TestCase):
         self.assertEqual(self.js("return document.querySelectorAll('img, b').length"), 0)
         names = []
         for index in range(self.js("return document.getElementById('pairing-choice').options.length")):
-            self.js("""const s = document.getElementById('pairing-choice'); s.value = String(arguments[0]);
+            self.js("""const s = document.getElementById('pairing-choice'); s.value = s.options[arguments[0]].value;
                 s.dispatchEvent(new Event('change'));""", index)
             names += self.column("genes at the chosen size", "GeneName1")
         self.assertIn(HOSTILE_GENE, names)
