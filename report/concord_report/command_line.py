@@ -14,7 +14,8 @@ from .page import render
 from .study import StudyError, read_study
 
 PROG = "concord-report"
-USAGE = (f"Usage: {PROG} [-o FILE.html] [-2L SIZE] [--step K] [--max M] [--title TEXT] "
+USAGE = (f"Usage: {PROG} [-o FILE.html] [-2L SIZE] [--step K] [--max M] [--pairings TEXT,... | --detail all] "
+         "[--title TEXT] "
          "<concord arguments: mode, options, dir, selection_limit>")
 DEFAULT_OUTPUT = "concord-report.html"
 
@@ -26,7 +27,7 @@ def fail(message):
 
 def split_args(argv):
     """The report's own options (-o, --title) and the rest, which go to the helper
-    (concord's arguments with -2L, --step and --max among them)."""
+    (concord's arguments with -2L, --step, --max, --pairings and --detail among them)."""
     own, rest = {"output": DEFAULT_OUTPUT, "title": None}, []
     k = 0
     options_end = len(argv) - 2  # the tree and the selection limit are the last two tokens
