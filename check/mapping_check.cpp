@@ -1,6 +1,7 @@
 #include "check/mapping_check.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "check/case_fold.hpp"
@@ -39,28 +40,26 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
     if (table_) {
         const Line heading(table_->row(0), 1);
         heading.reportLineEnd(problems, true);
+        std::vector<ColumnIds*> idsOfColumn(heading.size(), nullptr);  // by column, from 1
         for (std::size_t c = 1; c < heading.size(); ++c) {
             columns_.push_back(Column{heading[c], heading.column(c)});
-            idsByPlatform_.try_emplace(std::string(heading[c]));
+            idsOfColumn[c] = &idsByPlatform_.try_emplace(std::string(heading[c])).first->second;
         }
+        // A reference sequence's key is the number of its first line.
         std::unordered_map<std::string_view, std::size_t> lineOfRefSeq;
         for (std::size_t r = 1; r < table_->rows(); ++r) {
             const Line line(table_->row(r), r + 1);
             line.reportLineEnd(problems, true);
             const std::size_t width = std::min(line.size(), heading.size());
-            bool entries = false;
-            for (std::size_t c = 1; c < width; ++c) {
-                if (line[c].empty()) continue;
-                entries = true;
-                idsByPlatform_.find(heading[c])->second.add(line[c]);
-            }
             for (std::size_t c = heading.size(); c < line.size(); ++c) {
                 if (line[c].empty()) continue;
                 problems.add("beyond", line.number(), line.column(c), Severity::error,
                              "a cell beyond the heading's last column: the tools do not read it");
                 break;
             }
-            if (!entries) continue;
+            std::size_t c = 1;
+            while (c < width && line[c].empty()) ++c;
+            if (c == width) continue;  // no entry
             const auto [first, inserted] = lineOfRefSeq.try_emplace(line[0], line.number());
             if (!inserted) {
                 problems.add("repeat", line.number(), 1, Severity::warning,
@@ -68,19 +67,51 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
                                  std::to_string(first->second) +
                                  ": tabulate gives it one row, with the values of one of its gene ids");
             }
+            const auto refSeq = static_cast<std::uint32_t>(first->second);
+            for (; c < width; ++c) {
+                if (!line[c].empty()) idsOfColumn[c]->add(line[c], refSeq);
+            }
         }
     }
     problems.flushTo(report);
 }
 
-std::optional<std::string_view> ColumnIds::foldedMatch(std::string_view id) {
-    if (byFolded_.empty()) {
-        for (const std::string_view mapped : ids_) byFolded_.try_emplace(foldedCase(mapped), mapped);
+void ColumnIds::add(std::string_view id, std::uint32_t refSeq) {
+    const auto [head, inserted] = heads_.try_emplace(id, static_cast<std::uint32_t>(nodes_.size()));
+    if (inserted) {
+        nodes_.push_back(Node{refSeq, kNone});
+    } else {
+        // Each further line of the id: its key joins the list after the first.
+        Node& first = nodes_[head->second];
+        const std::uint32_t next = first.next;
+        first.next = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.push_back(Node{refSeq, next});
+    }
+}
+
+ColumnIds::Match ColumnIds::lookUp(std::string_view id) {
+    if (const auto found = heads_.find(id); found != heads_.end()) return Match{found->second, {}};
+    if (!foldedBuilt_) {
+        for (const auto& [mapped, head] : heads_) byFolded_.try_emplace(foldedCase(mapped), mapped);
+        foldedBuilt_ = true;
     }
     foldCase(id, folded_);
     const auto found = byFolded_.find(folded_);
-    if (found == byFolded_.end()) return std::nullopt;
-    return found->second;
+    return Match{kNone, found == byFolded_.end() ? std::string_view() : found->second};
+}
+
+ColumnIds::Match ColumnIds::find(std::size_t position, std::string_view id) {
+    // Positions beyond the spots of any expression array are looked up each
+    // time: a file of millions of rows costs no memory here beyond 6 MiB.
+    constexpr std::size_t kMaxPositions = std::size_t{1} << 17;
+    if (position >= kMaxPositions || id.size() > sizeof Remembered::text) return lookUp(id);
+    if (position >= byPosition_.size()) byPosition_.resize(position + 1);
+    Remembered& r = byPosition_[position];
+    if (r.length == id.size() && std::memcmp(r.text, id.data(), id.size()) == 0) return r.match;
+    r.match = lookUp(id);
+    r.length = static_cast<std::uint32_t>(id.size());
+    id.copy(r.text, id.size());
+    return r.match;
 }
 
 PlatformIds MappingCheck::idsOf(const core::Platform& platform) {
@@ -116,11 +147,15 @@ void MappingCheck::reportFiles(const Column& column, const ColumnIds& ids, Repor
                     ": tabulate and -compare_platforms_with_refseq_mapping find none of its genes" +
                     caseHint(file.caseOnly, file)});
         } else if (file.caseOnly != 0) {
+            const std::size_t more = file.caseOnly - 1;
             report.add(Problem{
                 file.path, file.caseLine, 0, Severity::error,
                 "gene id " + quotedCell(file.caseId) + " matches the mapping file's " + quotedCell(file.caseMapped) +
                     " only when case is ignored: tabulate and -compare_platforms_with_refseq_mapping leave its "
-                    "row out"});
+                    "row out" +
+                    (more == 0
+                         ? std::string()
+                         : " (and " + std::to_string(more) + " more row" + (more == 1 ? "" : "s") + " like it)")});
         }
     }
 }

@@ -19,38 +19,72 @@
 namespace check {
 
 // One test result file's manufacturer gene ids (column 2) against its
-// platform's column of the mapping file.
-// The ids are looked up until the first found (whether the file uses the
-// column at all is what matters, and a lookup per row would cost more than
-// the rest of the check), those before it also with their case ignored.
+// platform's column of the mapping file: every id is looked up, and those
+// the column lacks also with their case ignored.
 struct FileIds {
     std::string path;
     std::size_t rows = 0;      // data rows
     bool found = false;        // whether an id is in the column
-    std::size_t caseOnly = 0;  // ids looked up that are in it only when case is ignored
+    std::size_t caseOnly = 0;  // rows whose id is in it only when case is ignored
     std::size_t caseLine = 0;  // the first of those, its id and the column's
     std::string caseId;
     std::string caseMapped;
 };
 
-// The manufacturer gene ids of one platform's column(s), and how the
-// platform's test result files use them.
+// The manufacturer gene ids of one platform's column(s), each with its
+// reference sequences, and how the platform's test result files use them.
 class ColumnIds {
 public:
-    void add(std::string_view id) { ids_.insert(id); }
-    bool contains(std::string_view id) const { return ids_.contains(id); }
-    // The column's id that `id` is when case is ignored, if any (for an id
-    // that contains() does not find).
-    std::optional<std::string_view> foldedMatch(std::string_view id);
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+
+    // `refSeq`: the reference sequence's key (the same for every line of it).
+    void add(std::string_view id, std::uint32_t refSeq);
+    bool contains(std::string_view id) const { return heads_.contains(id); }
+
+    // What a test result row's gene id is in the column: `head` names its
+    // reference sequences (kNone: the column lacks it); where the column
+    // lacks it, `folded` is the column's id that it is when case is ignored,
+    // if any. `position` is the row's place in its file (from 0): the files
+    // of a platform mostly list their spots in one order, so the id is
+    // usually the one at the same place of the file before, and its answer
+    // is taken from there after one comparison of texts. The case-folded
+    // index is built at the first exact miss.
+    struct Match {
+        std::uint32_t head = kNone;
+        std::string_view folded;
+    };
+    Match find(std::size_t position, std::string_view id);
+
+    // Calls f(key) for each reference sequence of `head` (from find).
+    template <class F>
+    void forEachRefSeq(std::uint32_t head, F f) const {
+        for (std::uint32_t n = head; n != kNone; n = nodes_[n].next) f(nodes_[n].refSeq);
+    }
+
     void fileRead(FileIds file) { files_.push_back(std::move(file)); }
 
-    std::size_t size() const { return ids_.size(); }
+    std::size_t size() const { return heads_.size(); }
     const std::vector<FileIds>& files() const { return files_; }
 
 private:
-    std::unordered_set<std::string_view> ids_;                    // views into the mapping file's table
-    std::unordered_map<std::string, std::string_view> byFolded_;  // built at the first use
+    Match lookUp(std::string_view id);
+
+    struct Node {
+        std::uint32_t refSeq;
+        std::uint32_t next;  // the id's next reference sequence, or kNone
+    };
+    std::unordered_map<std::string_view, std::uint32_t> heads_;  // views into the mapping file's table
+    std::vector<Node> nodes_;
+    std::unordered_map<std::string, std::string_view> byFolded_;  // built at the first exact miss
+    bool foldedBuilt_ = false;
     std::string folded_;
+    // Ids of up to 24 bytes are remembered by position, longer ones looked up each time.
+    struct Remembered {
+        Match match;
+        std::uint32_t length = kNone;  // no id's length: nothing remembered
+        char text[24];
+    };
+    std::vector<Remembered> byPosition_;
     std::vector<FileIds> files_;
 };
 

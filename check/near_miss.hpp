@@ -1,6 +1,8 @@
 // Two comparisons that were surely meant to pair but are named apart: their
 // normalization and sample pair are the same but for case, a file-name
-// suffix (".txt") or the order of the two samples.
+// suffix that users append (".txt", ".tsv", ".csv", ".gz", ".xls" and the
+// like; "day.1" and "day.2" are two names), the order of the two samples, or
+// their encoding (a name in UTF-8 at one site, in Latin-1 at the other).
 #pragma once
 
 #include <optional>
@@ -10,8 +12,9 @@
 
 namespace check {
 
-// The text that near misses share: case folded, the second sample's suffix
-// taken off and the two samples in order; the normalization is part of it
+// The text that near misses share: in UTF-8, case folded (ASCII and Latin-1
+// letters), the second sample's file-name suffixes taken off and the two
+// samples in order; the normalization is part of it
 // only when `withMethod` (the modes that pair within one experiment compare
 // sample pairs alone). Comparisons with equal keys are near misses or pair.
 std::string nearMissKey(const core::SampleComparison& c, bool withMethod);

@@ -1,7 +1,9 @@
 #include "check/pairing_check.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -34,6 +36,10 @@ struct Mode {
     // Why none of an experiment's comparisons pairs, or this comparison.
     std::function<std::string(const core::Exp&)> whyExperiment;
     std::function<std::string(const SampleComparison&)> whyComparison;
+    // Where the mode takes part of a group only (the first experiment of a
+    // platform): the likely cause (`likely cause: ...`) of an experiment's
+    // pairing nothing where another of its unit would pair, if any.
+    std::function<std::optional<std::string>(const core::Exp&)> dropCause = nullptr;
 };
 
 std::string pairText(const SampleComparison& c) {
@@ -59,14 +65,26 @@ struct NearMiss {
     std::string difference;
 };
 
+// Pairings that names made alike would give and the mode does not, between
+// comparisons that each pair with something else (so that nothing else
+// reports them): `at` and the other units that name its comparison apart.
+struct LostPairings {
+    const SampleComparison* at;
+    std::vector<const SampleComparison*> missed;  // one comparison of each other unit it does not pair with
+    std::size_t pairsLost;                        // pairs of units of the group that lose the pairing
+};
+
 // What the mode does with each comparison that takes part.
 class ModePairing {
 public:
     ModePairing(const core::Catalogue& catalogue, const Mode& mode) : mode_(mode) {
         const concord::Measures oneMeasure{core::significanceMeasures().front()};
+        std::map<const SampleComparison*, std::set<const SampleComparison*>> partners;
         for (const concord::Pairing& p : mode.strategy(oneMeasure, catalogue)) {
             paired_.insert(p.comparison1);
             paired_.insert(p.comparison2);
+            partners[p.comparison1].insert(p.comparison2);
+            partners[p.comparison2].insert(p.comparison1);
         }
         std::map<std::string, std::set<std::string>> keysOfUnit;
         std::map<std::pair<std::string, std::string>, std::vector<const SampleComparison*>> byNearMissKey;
@@ -95,10 +113,12 @@ public:
                     }
                 }
             }
+            findLost(comparisons, partners);
         }
     }
 
     bool paired(const SampleComparison& c) const { return paired_.contains(&c); }
+    const std::vector<LostPairings>& lost() const { return lost_; }
     const NearMiss* nearMissOf(const SampleComparison& c) const {
         const auto found = nearMisses_.find(&c);
         return found == nearMisses_.end() ? nullptr : &found->second;
@@ -122,10 +142,62 @@ private:
         std::set<std::string> units;
         bool anyPaired = false;
     };
+
+    // The comparisons of one group with one near-miss key, in catalogue
+    // order: two units that both have such comparisons, all paired, would
+    // pair if their names were made alike; where none of the one's pairs
+    // with any of the other's, the pairing is lost to the names. (Where one
+    // of them pairs with nothing, it is reported as such, with its near miss.)
+    void findLost(const std::vector<const SampleComparison*>& comparisons,
+                  const std::map<const SampleComparison*, std::set<const SampleComparison*>>& partners) {
+        std::vector<std::string> units;  // in the order of their first comparison
+        std::map<std::string, std::vector<const SampleComparison*>> ofUnit;
+        for (const SampleComparison* c : comparisons) {
+            const std::string unit = mode_.unitOf(*c);
+            if (!ofUnit.contains(unit)) units.push_back(unit);
+            ofUnit[unit].push_back(c);
+        }
+        const auto allPaired = [&](const std::string& unit) {
+            const auto& cs = ofUnit.at(unit);
+            return std::all_of(cs.begin(), cs.end(), [&](const SampleComparison* c) { return paired_.contains(c); });
+        };
+        const auto pairs = [&](const std::string& u, const std::string& v) {
+            for (const SampleComparison* c : ofUnit.at(u)) {
+                const auto found = partners.find(c);
+                if (found == partners.end()) continue;
+                for (const SampleComparison* d : ofUnit.at(v)) {
+                    if (found->second.contains(d)) return true;
+                }
+            }
+            return false;
+        };
+        std::map<std::string, std::vector<std::string>> lostWith;  // by unit, in unit order
+        std::size_t pairsLost = 0;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (!allPaired(units[i])) continue;
+            for (std::size_t j = i + 1; j < units.size(); ++j) {
+                if (!allPaired(units[j]) || pairs(units[i], units[j])) continue;
+                ++pairsLost;
+                lostWith[units[i]].push_back(units[j]);
+                lostWith[units[j]].push_back(units[i]);
+            }
+        }
+        if (pairsLost == 0) return;
+        for (const SampleComparison* c : comparisons) {
+            const auto found = lostWith.find(mode_.unitOf(*c));
+            if (found == lostWith.end()) continue;
+            LostPairings lost{c, {}, pairsLost};
+            for (const std::string& other : found->second) lost.missed.push_back(ofUnit.at(other).front());
+            lost_.push_back(std::move(lost));
+            return;
+        }
+    }
+
     const Mode& mode_;
     std::set<const SampleComparison*> paired_;
     std::map<std::string, Group> groups_;
     std::map<const SampleComparison*, NearMiss> nearMisses_;
+    std::vector<LostPairings> lost_;
 };
 
 // Reports the comparisons of `mode` that take part but appear in no pairing.
@@ -156,19 +228,31 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
             const SampleComparison& first = *members.front();
             if (groupsReported.insert(mode.groupOf(first)).second) {
                 const SampleComparison* missed = firstNearMiss();
-                report.add(
-                    mode.groupPath(first), Severity::error,
-                    mode.groupWhat(first, pairing.unitsOf(first)) + ": concord writes no row for it; " +
-                        (missed != nullptr ? pairing.cause(*missed)
-                                           : std::string("no two of them have a ") +
-                                                 (mode.keyHasMethod ? "normalization and sample pair" : "sample pair") +
-                                                 " in common"));
+                std::optional<std::string> cause =
+                    missed != nullptr ? std::optional(pairing.cause(*missed)) : std::nullopt;
+                if (!cause && mode.dropCause) {
+                    // Any experiment of the group that keeps its unit out.
+                    for (const SampleComparison& c : catalogue) {
+                        if (mode.takesPart(c) && mode.groupOf(c) == mode.groupOf(first) &&
+                            (cause = mode.dropCause(c.scExp)))
+                            break;
+                    }
+                }
+                report.add(mode.groupPath(first), Severity::error,
+                           mode.groupWhat(first, pairing.unitsOf(first)) + ": concord writes no row for it; " +
+                               cause.value_or(std::string("no two of them have a ") +
+                                              (mode.keyHasMethod ? "normalization and sample pair" : "sample pair") +
+                                              " in common"));
             }
         } else if (!unpaired.empty() && unpaired.size() == members.size()) {
             const SampleComparison* missed = firstNearMiss();
             const std::string text = prefix + "no comparison of this experiment pairs with another: ";
+            const std::optional<std::string> dropped =
+                missed == nullptr && mode.dropCause ? mode.dropCause(begin->scExp) : std::nullopt;
             if (missed != nullptr) {
                 report.add(top + "/" + begin->scExp.text(), Severity::error, text + pairing.cause(*missed));
+            } else if (dropped) {
+                report.add(top + "/" + begin->scExp.text(), Severity::error, text + *dropped);
             } else {
                 report.add(top + "/" + begin->scExp.text(), Severity::warning, text + mode.whyExperiment(begin->scExp));
             }
@@ -183,6 +267,18 @@ void reportMode(const std::string& top, const core::Catalogue& catalogue, const 
             }
         }
         begin = end;
+    }
+    for (const LostPairings& lost : pairing.lost()) {
+        std::string units;
+        for (const SampleComparison* other : lost.missed)
+            units += (units.empty() ? "" : " or ") + mode.unitText(*other);
+        const SampleComparison& example = *lost.missed.front();
+        report.add(lost.at->scFilePath, Severity::error,
+                   prefix + "does not pair with " + units + ", which name" + (lost.missed.size() == 1 ? "s" : "") +
+                       " it otherwise (" + std::to_string(lost.pairsLost) + " pairing" +
+                       (lost.pairsLost == 1 ? "" : "s") +
+                       " lost in all); likely cause: " + nearMiss(*lost.at, example, mode.keyHasMethod).value_or("") +
+                       " (" + mode.unitText(*lost.at) + " and " + mode.unitText(example) + ")");
     }
 }
 
@@ -230,6 +326,26 @@ void reportUnpaired(const std::string& top, const core::Catalogue& catalogue, Re
         const auto isFirst = [&](const SampleComparison& c) {
             return byPlatform.at(core::platformFromExp(c.scExp)).begin()->scExp == c.scExp;
         };
+        std::map<std::string, std::vector<const SampleComparison*>> byExactKey;
+        for (const SampleComparison& c : catalogue) byExactKey[exactKey(c, true)].push_back(&c);
+        // An experiment that sorts first on its platform and pairs nothing
+        // keeps the whole platform out, where another experiment of the
+        // platform has a comparison of another platform.
+        const auto dropCause = [&](const core::Exp& first) -> std::optional<std::string> {
+            const core::Platform platform = core::platformFromExp(first);
+            for (const SampleComparison& c : byPlatform.at(platform)) {
+                if (c.scExp == first) continue;
+                for (const SampleComparison* d : byExactKey.at(exactKey(c, true))) {
+                    if (core::platformFromExp(d->scExp) == platform) continue;
+                    return "likely cause: experiment " + quotedCell(first.text()) + " sorts first on " +
+                           platformText(first) +
+                           ", and concord compares a platform through its first experiment alone: experiment " +
+                           quotedCell(c.scExp.text()) + " has " + pairText(c) + ", as experiment " +
+                           quotedCell(d->scExp.text()) + " has";
+                }
+            }
+            return std::nullopt;
+        };
         reportMode(
             top, catalogue,
             Mode{"-compare_platforms_with_refseq_mapping", concord::pairingsOfFirstExpsBetweenPlatforms, true, isFirst,
@@ -246,7 +362,8 @@ void reportUnpaired(const std::string& top, const core::Catalogue& catalogue, Re
                  },
                  [](const SampleComparison& c) {
                      return "the first experiment of no other platform has " + pairText(c);
-                 }},
+                 },
+                 dropCause},
             report);
     }
 

@@ -37,8 +37,8 @@ void Report::add(Problem problem) {
     problems_.push_back(std::move(problem));
 }
 
-void FileProblems::add(std::string_view kind, std::size_t line, std::size_t column, Severity severity,
-                       std::string text) {
+void FileProblems::add(std::string_view kind, std::size_t line, std::size_t column, Severity severity, std::string text,
+                       std::size_t order) {
     const auto found = byKind_.find(kind);
     if (found != byKind_.end()) {
         ++found->second.more;
@@ -48,8 +48,7 @@ void FileProblems::add(std::string_view kind, std::size_t line, std::size_t colu
         }
         return;
     }
-    byKind_.emplace(std::string(kind),
-                    Entry{Problem{path_, line, column, severity, std::move(text)}, 0, byKind_.size()});
+    byKind_.emplace(std::string(kind), Entry{Problem{path_, line, column, severity, std::move(text)}, 0, order});
 }
 
 void FileProblems::flushTo(Report& report) {

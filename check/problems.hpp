@@ -69,8 +69,16 @@ public:
 
     const std::string& path() const { return path_; }
     // `kind` groups recurrences; the first problem of a kind is the one shown.
-    void add(std::string_view kind, std::size_t line, std::size_t column, Severity severity, std::string text);
+    void add(std::string_view kind, std::size_t line, std::size_t column, Severity severity, std::string text) {
+        add(kind, line, column, severity, std::move(text), next_++);
+    }
     void add(Severity severity, std::string text) { add(text, 0, 0, severity, text); }
+    // A place in the order of the problems for one whose severity is decided
+    // later (by files read after this one): added then with add(..., order)
+    // at the place it would have had if added now.
+    std::size_t reserveOrder() { return next_++; }
+    void add(std::string_view kind, std::size_t line, std::size_t column, Severity severity, std::string text,
+             std::size_t order);
     // Reports every problem, first lines first, and forgets them.
     void flushTo(Report& report);
 
@@ -82,6 +90,7 @@ private:
     };
     std::string path_;
     std::map<std::string, Entry, std::less<>> byKind_;
+    std::size_t next_ = 0;  // the order of the next problem added
 };
 
 }  // namespace check

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -41,10 +42,6 @@ bool looksLikeData(const Line& line) {
                                                    : true;
     });
 }
-
-// The last cell of a row, in which a CR-LF line end leaves its carriage return.
-constexpr const NumberColumn& kLastCell = kNumberColumns[std::size(kNumberColumns) - 1];
-static_assert(kLastCell.column == kResultColumns && kLastCell.flagsColumn != 0);
 
 // The spot ids of a file, sorted at its end to find the repeated ones: a
 // sort of the whole file costs less than a hash table's insertion per row.
@@ -121,8 +118,57 @@ std::string cellProblem(const NumberColumn& column, std::string_view cell) {
     return std::string(column.field) + " " + quotedCell(cell) + effect;
 }
 
-void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
-                      const PlatformIds& mapping) {
+// Where the tools read a count: see GroupCheck.
+struct GroupCheck::CountUse {
+    std::size_t row;     // data row, from 0 (line row + 2)
+    std::size_t column;  // of the problem
+    std::size_t order;   // its place among the file's problems
+    int group;           // whose count: 1 or 2
+    bool crlf;           // the row's CR-LF line end, else the count cell
+    std::string cell;    // the count cell
+    // Why concord does not read the count, and why tabulate does not; null
+    // where it does (for tabulate: while a reference sequence is still won).
+    const char* concordWhy;
+    const char* tabulateWhy = nullptr;
+    std::string laterComparison;      // when a later comparison wins, its sample pair (tabulateWhy says the rest)
+    std::vector<std::uint32_t> keys;  // the reference sequences whose cell of the sample the row wins
+};
+
+struct GroupCheck::File {
+    FileProblems problems;
+    std::optional<FileIds> ids;
+    core::SamplePair pair;
+    std::vector<CountUse> uses;
+    const std::string& sampleOf(const CountUse& use) const { return use.group == 1 ? pair.first : pair.second; }
+};
+
+namespace {
+
+constexpr std::size_t kFlags1 = 14, kFlags2 = 15, kCount1 = 18;
+const NumberColumn& countColumn(int group) { return kNumberColumns[group == 1 ? 8 : 9]; }
+static_assert(kNumberColumns[8].column == kCount1 && kNumberColumns[9].column == kResultColumns);
+
+// Why concord's majority filter does not read the count of `group` of the
+// row, or null where it does: it reads group 1's count where group 1's flag
+// count is present, then group 2's only when group 1 has passed.
+const char* concordSkips(const Line& line, int group) {
+    const std::optional<std::int32_t> flags1 = core::toNum<std::int32_t>(line[kFlags1 - 1]);
+    if (group == 1) return flags1 ? nullptr : "its flag count is absent";
+    if (!core::toNum<std::int32_t>(line[kFlags2 - 1])) return "its flag count is absent";
+    if (!flags1) return nullptr;
+    const std::optional<std::int32_t> count1 = core::toNum<std::int32_t>(line[kCount1 - 1]);
+    if (!count1) return "it stops at group 1's count first";
+    return 2 * static_cast<std::int64_t>(*flags1) <= *count1 ? nullptr : "group 1 fails the filter first";
+}
+
+}  // namespace
+
+GroupCheck::GroupCheck(const PlatformIds& mapping) : mapping_(mapping) {}
+GroupCheck::~GroupCheck() = default;
+
+void GroupCheck::check(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead) {
+    File& file = files_.emplace_back(File{FileProblems(path), std::nullopt, pair, {}});
+    FileProblems& problems = file.problems;
     const std::optional<core::Table> table = readTextFile(path, problems, bytesRead);
     if (!table) return;
     if (table->rows() == 0) {
@@ -136,8 +182,11 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
                      "the first line reads as a spot, not a header: the tools drop it unread as the header");
     }
     if (table->rows() == 1) problems.add(Severity::warning, "a header line and no data rows: the file holds no gene");
+    ColumnIds* const columnIds = mapping_.ids;
     FileIds ids;
     ids.path = path;
+    // By data row: the reference sequences of its gene id (ColumnIds::find).
+    std::vector<std::uint32_t> heads(columnIds != nullptr ? table->rows() - 1 : 0, ColumnIds::kNone);
     SpotIds spotIds(table->rows());
     for (std::size_t r = 1; r < table->rows(); ++r) {
         const Line line(table->row(r), r + 1);
@@ -150,30 +199,21 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
                              ", not 19: the tools stop at this row");
             continue;
         }
-        const std::string_view geneId = line[kMfrGeneIdColumn - 1];
-        if (mapping.ids != nullptr) {
-            // Whether the file uses the column at all: looked up until the first
-            // id found; the ids before it also with their case ignored.
+        if (columnIds != nullptr) {
+            // Every id, each looked up once: the tools leave out a row whose
+            // id the column has only in another case.
             ++ids.rows;
-            if (!ids.found) {
-                if (mapping.ids->contains(geneId)) {
-                    ids.found = true;
-                } else if (const std::optional<std::string_view> other = mapping.ids->foldedMatch(geneId)) {
-                    if (ids.caseOnly++ == 0) {
-                        ids.caseLine = line.number();
-                        ids.caseId = geneId;
-                        ids.caseMapped = *other;
-                    }
-                }
+            const std::string_view geneId = line[kMfrGeneIdColumn - 1];
+            const ColumnIds::Match match = columnIds->find(r - 1, geneId);
+            heads[r - 1] = match.head;
+            if (match.head != ColumnIds::kNone) {
+                ids.found = true;
+            } else if (!match.folded.empty() && ids.caseOnly++ == 0) {
+                ids.caseLine = line.number();
+                ids.caseId = geneId;
+                ids.caseMapped = match.folded;
             }
         }
-        // Whether a tool reads a count of this row: concord's majority filter
-        // where the group's flag count is present, tabulate where the mapping
-        // file gives the gene id (any row, without the mapping file).
-        const auto countRead = [&](const NumberColumn& count) {
-            return core::toNum<std::int32_t>(line[count.flagsColumn - 1]).has_value() || !mapping.mappingGiven ||
-                   (mapping.ids != nullptr && mapping.ids->contains(geneId));
-        };
         for (const NumberColumn& column : kNumberColumns) {
             const std::string_view cell = line[column.column - 1];
             if (column.kind == NumberKind::spotId) {
@@ -184,19 +224,167 @@ void checkTestResults(const std::string& path, FileProblems& problems, std::uint
             }
             std::string problem = cellProblem(column, cell);
             if (problem.empty()) continue;
-            const bool read = column.read && (column.flagsColumn == 0 || countRead(column));
-            if (column.kind == NumberKind::requiredInt && !read) {
-                problem = column.field + (" " + quotedCell(cell)) +
-                          " is not a 32-bit integer: no tool reads it here, as its flag count is absent and the "
-                          "mapping file has no reference sequence for its gene id";
+            if (column.kind == NumberKind::requiredInt) {
+                const int group = &column == &countColumn(1) ? 1 : 2;
+                file.uses.push_back(CountUse{r - 1,
+                                             line.column(column.column - 1),
+                                             problems.reserveOrder(),
+                                             group,
+                                             false,
+                                             std::string(cell),
+                                             concordSkips(line, group),
+                                             nullptr,
+                                             {},
+                                             {}});
+                continue;
             }
             problems.add(column.field, line.number(), line.column(column.column - 1),
-                         read ? Severity::error : Severity::warning, std::move(problem));
+                         column.read ? Severity::error : Severity::warning, std::move(problem));
         }
-        if (line.endsInCarriageReturn()) line.reportLineEnd(problems, countRead(kLastCell));
+        if (line.endsInCarriageReturn()) {
+            file.uses.push_back(CountUse{r - 1,
+                                         line.lineEndColumn(),
+                                         problems.reserveOrder(),
+                                         2,
+                                         true,
+                                         {},
+                                         concordSkips(line, 2),
+                                         nullptr,
+                                         {},
+                                         {}});
+        }
     }
     spotIds.reportRepeats(problems);
-    if (mapping.ids != nullptr) mapping.ids->fileRead(std::move(ids));
+    if (columnIds != nullptr) file.ids = std::move(ids);
+
+    // The reference sequences of a data row (of 19 cells): the mapping
+    // file's for its gene id, or without one the gene id itself.
+    const auto keysOf = [&](std::size_t row, std::vector<std::uint32_t>& keys) {
+        keys.clear();
+        if (columnIds != nullptr) {
+            columnIds->forEachRefSeq(heads[row], [&](std::uint32_t key) { keys.push_back(key); });
+        } else if (!mapping_.mappingGiven) {
+            const std::string_view geneId = table->row(row + 1)[kMfrGeneIdColumn - 1];
+            if (!geneId.empty()) {
+                keys.push_back(geneIdKeys_.try_emplace(std::string(geneId), geneIdKeys_.size()).first->second);
+            }
+        }
+    };
+    const auto wide = [&](std::size_t row) { return table->row(row + 1).size() == kResultColumns; };
+
+    // The counts of this file that concord does not read: does the row win
+    // a reference sequence for the count's sample?
+    std::vector<std::uint32_t> keys;
+    std::vector<CountUse*> pending;
+    for (CountUse& use : file.uses) {
+        if (use.concordWhy == nullptr) continue;
+        if (mapping_.mappingGiven && columnIds == nullptr) {
+            use.tabulateWhy = "the mapping file has no column for its platform";
+        } else if (use.group == 2 && pair.first == pair.second) {
+            use.tabulateWhy = "its sample is compared with itself, and group 1's values win";
+        } else {
+            keysOf(use.row, keys);
+            if (keys.empty()) {
+                use.tabulateWhy = mapping_.mappingGiven ? "the mapping file has no reference sequence for its gene id"
+                                                        : "it has no gene id";
+            } else {
+                pending.push_back(&use);
+            }
+        }
+    }
+    if (!pending.empty()) {
+        std::unordered_set<std::uint32_t> above;  // the reference sequences of the rows above
+        auto use = pending.begin();
+        for (std::size_t row = 0; use != pending.end(); ++row) {
+            if (!wide(row)) continue;
+            keysOf(row, keys);
+            for (; use != pending.end() && (*use)->row == row; ++use) {
+                for (const std::uint32_t key : keys) {
+                    if (!above.contains(key)) (*use)->keys.push_back(key);
+                }
+                if ((*use)->keys.empty()) {
+                    (*use)->tabulateWhy = mapping_.mappingGiven
+                                              ? "rows above it have its reference sequences, and the one nearest "
+                                                "the top wins"
+                                              : "a row above it has its gene id, and the one nearest the top wins";
+                }
+            }
+            above.insert(keys.begin(), keys.end());
+        }
+    }
+
+    // The counts of earlier files of the group for this file's samples: a
+    // reference sequence that a row of this file has is this file's.
+    std::unordered_set<std::uint32_t> wanted;
+    for (std::size_t f = 0; f + 1 < files_.size(); ++f) {
+        for (const CountUse& use : files_[f].uses) {
+            const std::string& sample = files_[f].sampleOf(use);
+            if (use.concordWhy != nullptr && use.tabulateWhy == nullptr &&
+                (sample == pair.first || sample == pair.second))
+                wanted.insert(use.keys.begin(), use.keys.end());
+        }
+    }
+    if (wanted.empty()) return;
+    std::unordered_set<std::uint32_t> covered;
+    for (std::size_t row = 0; row + 1 < table->rows(); ++row) {
+        if (!wide(row)) continue;
+        keysOf(row, keys);
+        for (const std::uint32_t key : keys) {
+            if (wanted.contains(key)) covered.insert(key);
+        }
+    }
+    for (std::size_t f = 0; f + 1 < files_.size(); ++f) {
+        for (CountUse& use : files_[f].uses) {
+            const std::string& sample = files_[f].sampleOf(use);
+            if (use.concordWhy == nullptr || use.tabulateWhy != nullptr ||
+                (sample != pair.first && sample != pair.second))
+                continue;
+            std::erase_if(use.keys, [&](std::uint32_t key) { return covered.contains(key); });
+            if (use.keys.empty()) {
+                use.tabulateWhy = mapping_.mappingGiven ? "has its sample and its reference sequences, and the later "
+                                                          "one wins"
+                                                        : "has its sample and its gene id, and the later one wins";
+                use.laterComparison = core::samplePairText(pair);
+            }
+        }
+    }
+}
+
+std::vector<GroupCheck::Checked> GroupCheck::finish() {
+    std::vector<Checked> checked;
+    for (File& file : files_) {
+        for (const CountUse& use : file.uses) {
+            const bool read = use.concordWhy == nullptr || use.tabulateWhy == nullptr;
+            const std::size_t line = use.row + 2;
+            const Severity severity = read ? Severity::error : Severity::warning;
+            if (use.crlf) {
+                file.problems.add("crlf", line, use.column, severity, Line::lineEndText(read), use.order);
+                continue;
+            }
+            const NumberColumn& count = countColumn(use.group);
+            std::string text = cellProblem(count, use.cell);
+            if (!read) {
+                text = count.field + (" " + quotedCell(use.cell)) +
+                       " is not a 32-bit integer: no tool reads it here (concord's majority filter: " + use.concordWhy +
+                       "; tabulate: " +
+                       (use.laterComparison.empty()
+                            ? std::string()
+                            : "a later comparison of the group, " + quotedCell(use.laterComparison) + ", ") +
+                       use.tabulateWhy + ")";
+            }
+            file.problems.add(count.field, line, use.column, severity, std::move(text), use.order);
+        }
+        checked.push_back(Checked{std::move(file.problems), std::move(file.ids)});
+    }
+    files_.clear();
+    return checked;
+}
+
+GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead,
+                                     const PlatformIds& mapping) {
+    GroupCheck group(mapping);
+    group.check(path, pair, bytesRead);
+    return std::move(group.finish().front());
 }
 
 }  // namespace check

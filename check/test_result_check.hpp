@@ -3,14 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "check/mapping_check.hpp"
 #include "check/problems.hpp"
+#include "core/catalogue.hpp"
+#include "core/tsv.hpp"
 
 namespace check {
-
-struct PlatformIds;
 
 // How the tools read a column that holds a number.
 enum class NumberKind {
@@ -25,9 +29,8 @@ struct NumberColumn {
     std::size_t column;  // from 1
     NumberKind kind;
     bool read;  // whether either tool ever uses the field
-    // For a count: the column of its group's flag count. concord reads the
-    // count only where the flag count is present (the majority filter);
-    // tabulate reads it where the mapping file gives the row's gene id.
+    // For a count: the column of its group's flag count (see GroupCheck for
+    // where the tools read a count).
     std::size_t flagsColumn;
 };
 
@@ -54,12 +57,60 @@ inline constexpr NumberColumn kNumberColumns[] = {
 // like are the intended ways of writing an absent value.
 std::string cellProblem(const NumberColumn& column, std::string_view cell);
 
-// Checks the file: its lines, its cells, spot ids repeated within it; a
-// count cell that is not an integer is an error only where a tool reads it
-// (a warning where no tool does, which the mapping file must show). Its
-// manufacturer gene ids are looked up in the platform's column of the
-// mapping file, when there is one, and the tally kept there.
-void checkTestResults(const std::string& path, FileProblems& problems, std::uint64_t& bytesRead,
-                      const PlatformIds& mapping);
+// The test result files of one normalization directory: one group of
+// tabulate (an experiment and a normalization), checked file by file.
+//
+// Each file's lines, cells and repeated spot ids are checked as it comes,
+// and its manufacturer gene ids looked up in the platform's column of the
+// mapping file, when there is one (the tally kept there by the caller). A
+// count cell that is not an integer, and a CR-LF line end that spoils the
+// last count, are errors only where a tool reads the count, and warnings
+// elsewhere:
+// - concord's majority filter reads group 1's count where group 1's flag
+//   count is present, and group 2's where group 2's flag count is present
+//   and group 1 has passed (its flag count absent, or at most half its
+//   count): it does not look at group 2 of a row that group 1 has failed;
+// - tabulate reads a count where its row wins a reference sequence for the
+//   count's sample: the row's gene id has the reference sequence in the
+//   mapping file, no row above it in the file has it (the row nearest the
+//   top wins), no later comparison of the group (by sample pair) has the
+//   sample and a row with the reference sequence (the later one wins), and
+//   the sample is not compared with itself (then group 1 wins). Without the
+//   mapping file, every gene id is taken as its own reference sequence,
+//   which reads at least every count that a mapping file would.
+// Whether a later comparison wins is known only once the group is read, so
+// these problems are added to each file's problems by finish().
+class GroupCheck {
+public:
+    explicit GroupCheck(const PlatformIds& mapping);
+    ~GroupCheck();
+    GroupCheck(const GroupCheck&) = delete;
+    GroupCheck& operator=(const GroupCheck&) = delete;
+
+    // Checks a file of the group, whose name gives `pair`; the files must
+    // come in the order of their sample pairs (the catalogue's).
+    void check(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead);
+
+    struct Checked {
+        FileProblems problems;
+        std::optional<FileIds> ids;  // when the mapping file has the platform's column
+    };
+    // After the group's last file: each file's problems and ids, in the
+    // order checked.
+    std::vector<Checked> finish();
+
+private:
+    struct CountUse;
+    struct File;
+    void overwrite(File& later, const core::Table& table);
+
+    const PlatformIds mapping_;
+    std::vector<File> files_;
+    std::unordered_map<std::string, std::uint32_t> geneIdKeys_;  // without a mapping file
+};
+
+// One file alone, as a group of one file.
+GroupCheck::Checked checkTestResults(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead,
+                                     const PlatformIds& mapping);
 
 }  // namespace check

@@ -80,13 +80,14 @@ Line::Line(const core::Row& row, std::size_t lineNumber) : row_(row), number_(li
 
 void Line::reportLineEnd(FileProblems& problems, bool lastCellRead) const {
     if (!endsInCarriageReturn()) return;
-    if (lastCellRead) {
-        problems.add("crlf", number_, column(row_.size()) - 1, Severity::error,
-                     "CR-LF line end: the tools keep the carriage return as part of the line's last cell");
-    } else {
-        problems.add("crlf", number_, column(row_.size()) - 1, Severity::warning,
-                     "CR-LF line end: the carriage return stays in the line's last cell, which no tool reads here");
-    }
+    problems.add("crlf", number_, lineEndColumn(), lastCellRead ? Severity::error : Severity::warning,
+                 lineEndText(lastCellRead));
+}
+
+std::string Line::lineEndText(bool lastCellRead) {
+    return lastCellRead ? "CR-LF line end: the tools keep the carriage return as part of the line's last cell"
+                        : "CR-LF line end: the carriage return stays in the line's last cell, which no tool reads "
+                          "here";
 }
 
 std::size_t Line::column(std::size_t i) const {

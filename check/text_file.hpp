@@ -30,6 +30,9 @@ public:
     // a tool reads the last cell, whose value then ends in a carriage return.
     void reportLineEnd(FileProblems& problems, bool lastCellRead) const;
     bool endsInCarriageReturn() const { return last_.size() != row_[row_.size() - 1].size(); }
+    // Where reportLineEnd reports, and what it says.
+    std::size_t lineEndColumn() const { return column(row_.size()) - 1; }
+    static std::string lineEndText(bool lastCellRead);
     std::size_t number() const { return number_; }
     std::size_t size() const { return row_.size(); }
     std::string_view operator[](std::size_t i) const { return i + 1 == row_.size() ? last_ : row_[i]; }

@@ -49,26 +49,55 @@ std::size_t separators(const std::string& name) {
     return count;
 }
 
-void checkComparison(const std::string& exp, const std::string& method, const std::string& file,
-                     const std::string& path, MappingCheck* mapping, TreeCheck& tree, Report& report,
-                     std::uint64_t& bytesRead) {
-    core::SamplePair pair;
-    try {
-        pair = core::parseSamplePair(file);
-    } catch (const core::Failure& failure) {
-        report.add(path, Severity::error,
-                   "file name with " + std::to_string(separators(file)) +
-                       " \"_vs_\", not first_vs_second: the tools stop (\"" + failure.what() + "\")");
-        return;
-    }
+// The test result files of one normalization directory: one group of
+// tabulate, checked in the order of their sample pairs (whether a later
+// comparison of the group takes a count's place depends on it) and reported
+// in name order, as the tree is walked.
+void checkMethod(const std::string& exp, const std::string& method, const std::string& methodDir,
+                 const std::vector<std::string>& files, MappingCheck* mapping, TreeCheck& tree, Report& report,
+                 std::uint64_t& bytesRead) {
     const core::Exp expId(exp);
-    tree.catalogue.insert(core::SampleComparison{expId, core::NormMethod(method), std::move(pair), path});
     const core::Platform platform = core::platformFromExp(expId);
-    tree.platforms[platform].insert(expId);
-    FileProblems problems(path);
-    checkTestResults(path, problems, bytesRead, mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{});
-    problems.flushTo(report);
-    ++tree.files;
+    struct Entry {
+        std::string path;
+        std::optional<core::SamplePair> pair;
+        std::string nameProblem;
+        std::size_t checked = 0;  // its place in the group's check order
+    };
+    std::vector<Entry> entries;
+    std::vector<std::size_t> named;  // entries with a sample pair, in the order of their pairs
+    for (const std::string& file : files) {
+        Entry& entry = entries.emplace_back(Entry{methodDir + "/" + file, std::nullopt, {}});
+        try {
+            entry.pair = core::parseSamplePair(file);
+            named.push_back(entries.size() - 1);
+        } catch (const core::Failure& failure) {
+            entry.nameProblem = "file name with " + std::to_string(separators(file)) +
+                                " \"_vs_\", not first_vs_second: the tools stop (\"" + failure.what() + "\")";
+        }
+    }
+    std::sort(named.begin(), named.end(),
+              [&](std::size_t a, std::size_t b) { return *entries[a].pair < *entries[b].pair; });
+    const PlatformIds ids = mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{};
+    GroupCheck group(ids);
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        Entry& entry = entries[named[i]];
+        entry.checked = i;
+        group.check(entry.path, *entry.pair, bytesRead);
+    }
+    std::vector<GroupCheck::Checked> checked = group.finish();
+    for (Entry& entry : entries) {
+        if (!entry.pair) {
+            report.add(entry.path, Severity::error, entry.nameProblem);
+            continue;
+        }
+        tree.catalogue.insert(core::SampleComparison{expId, core::NormMethod(method), *entry.pair, entry.path});
+        tree.platforms[platform].insert(expId);
+        GroupCheck::Checked& result = checked[entry.checked];
+        result.problems.flushTo(report);
+        if (result.ids) ids.ids->fileRead(std::move(*result.ids));
+        ++tree.files;
+    }
 }
 
 // The normalization directories of one experiment and their test result files.
@@ -92,9 +121,7 @@ void walkExp(const std::string& exp, const std::string& expDir, MappingCheck* ma
                        "a directory among the test result files: the tools do not look into it");
         }
         if (files->files.empty()) report.add(methodDir, Severity::warning, "no test result file");
-        for (const std::string& file : files->files) {
-            checkComparison(exp, method, file, methodDir + "/" + file, mapping, tree, report, bytesRead);
-        }
+        checkMethod(exp, method, methodDir, files->files, mapping, tree, report, bytesRead);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "concord/list_sizes.hpp"
+#include "core/failure.hpp"
 #include "concord/pipeline.hpp"
 #include "concord/report.hpp"
+#include "genes/cells.hpp"
 #include "genes/table.hpp"
+#include "map/options.hpp"
 
 namespace genes {
 
@@ -24,21 +27,45 @@ std::vector<std::int64_t> pairingNs(const std::vector<std::int64_t>& chosen, std
     return ns;
 }
 
+const core::MfrRefSeqsMap* keyMapping(const concord::Pipeline& pipeline, const concord::Pairing& pairing) {
+    const bool samePlatform = core::platformFromExp(pairing.comparison1->scExp) ==
+                              core::platformFromExp(pairing.comparison2->scExp);
+    return samePlatform ? nullptr : pipeline.opts().maybeMfrRefSeqsMapping();
+}
+
 void runGenes(const std::vector<std::string>& args, core::Streams streams) {
     const concord::CommandLine line = concord::parseCommandLine(args);
-    const std::vector<std::int64_t> chosen = chosenNs(args);
+    std::vector<concord::CompanionOption> known = {concord::sizes2LOption("-2L"), cellsOption()};
+    for (concord::CompanionOption& grid : map::gridOptions()) known.push_back(std::move(grid));
+    const concord::CompanionOptions options(args, known);
+    std::optional<CellChoice> cells;
+    if (const std::string* text = options.valueOf("-cells")) {
+        if (options.has("-2L")) {
+            throw core::Failure(
+                "-cells and -2L cannot be given together: -2L chooses list sizes, -cells cells of the map");
+        }
+        cells = cellChoice(*text);
+    } else if (options.has("--step") || options.has("--max")) {
+        throw core::Failure("--step and --max choose the grid of -cells best: give them with it");
+    }
+    const std::vector<std::int64_t> chosen = cells ? std::vector<std::int64_t>{} : chosenNs(args);
+    const map::MapOptions grid = cells ? map::parseMapOptions(args) : map::MapOptions{};
     concord::Pipeline pipeline(line);
-    writeHeader(streams.out);
+    writeHeader(streams.out, cells.has_value());
     for (const concord::Pairing& pairing : pipeline.pairings()) {
         // The files are read before the limit, as concord does: a bad file fails first.
         const concord::PairingGroup& group = pipeline.groupFor(pairing);
         const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
         const std::size_t last = concord::overlapCount(pipeline.opts().maxSelLmt(), ranked);
         concord::writeProgress(streams.err, pairing, group.counts, last);
-        const bool samePlatform = core::platformFromExp(pairing.comparison1->scExp) ==
-                                  core::platformFromExp(pairing.comparison2->scExp);
-        writePairingGenes(streams.out, pairing, ranked, pairingNs(chosen, static_cast<std::int64_t>(last)),
-                          samePlatform ? nullptr : pipeline.opts().maybeMfrRefSeqsMapping());
+        const core::MfrRefSeqsMap* mapping = keyMapping(pipeline, pairing);
+        if (cells) {
+            writePairingCellGenes(streams.out, concord::pairingCells(pairing), ranked, pipeline.opts().maxSelLmt(),
+                                  grid, *cells, mapping);
+        } else {
+            writePairingGenes(streams.out, pairing, ranked, pairingNs(chosen, static_cast<std::int64_t>(last)),
+                              mapping);
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 // gene both sides select, with its ranks and each side's identifiers.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "concord/overlap.hpp"
@@ -12,7 +15,30 @@
 
 namespace genes {
 
-void writeHeader(core::Writer& out);
+// A quadrant: its name and its two lists, side 1's then side 2's.
+struct DirectionPair {
+    std::string_view name;
+    const concord::RankedList concord::RankedSides::*list1;
+    const concord::RankedList concord::RankedSides::*list2;
+};
+
+// In the order of the rows and of the map's quadrants.
+inline constexpr std::array<DirectionPair, 4> kDirectionPairs = {{
+    {"UU", &concord::RankedSides::u1, &concord::RankedSides::u2},
+    {"DD", &concord::RankedSides::d1, &concord::RankedSides::d2},
+    {"UD", &concord::RankedSides::u1, &concord::RankedSides::d2},
+    {"DU", &concord::RankedSides::d1, &concord::RankedSides::u2},
+}};
+
+// The header; with the columns I and J of a cell in place of n and 2L.
+void writeHeader(core::Writer& out, bool cells);
+
+// The rows of the genes that the top `top1` of list1 and the top `top2` of
+// list2 share, each listed once, with `first` and `second` in the columns
+// n and 2L (or I and J). `prefix`: the pairing's cells.
+void writeGeneRows(core::Writer& out, const std::string& prefix, std::int64_t first, std::int64_t second,
+                   const DirectionPair& pair, const concord::RankedList& list1, std::int64_t top1,
+                   const concord::RankedList& list2, std::int64_t top2, const core::MfrRefSeqsMap* mapping);
 
 // The rows of a pairing at each n of `ns` (ascending, none above the
 // lists' lengths). `mapping` names each gene's reference sequence when the

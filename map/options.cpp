@@ -28,9 +28,17 @@ std::optional<std::int64_t> numberOf(const concord::CompanionOptions& options, c
 
 }  // namespace
 
+std::vector<concord::CompanionOption> gridOptions() {
+    return {numberOption("--step", "K", "10"), numberOption("--max", "M", "1000")};
+}
+
 MapOptions parseMapOptions(const std::vector<std::string>& args) {
-    const concord::CompanionOptions options(
-        args, {numberOption("--step", "K", "10"), numberOption("--max", "M", "1000"), {"-summary", "", "", ""}});
+    std::vector<concord::CompanionOption> known = gridOptions();
+    known.push_back({"-summary", "", "", ""});
+    return gridOf(concord::CompanionOptions(args, known));
+}
+
+MapOptions gridOf(const concord::CompanionOptions& options) {
     MapOptions chosen;
     chosen.step = numberOf(options, "--step", "10");
     if (const auto max = numberOf(options, "--max", "1000")) chosen.max = *max;

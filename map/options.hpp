@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "concord/companion_options.hpp"
+
 namespace map {
 
 struct MapOptions {
@@ -18,9 +20,16 @@ struct MapOptions {
     bool summary = false;
 };
 
+// The grid's options, --step K and --max M, for a companion that takes them
+// beside its own (concord-genes -cells, concord-report).
+std::vector<concord::CompanionOption> gridOptions();
+
 // Reads "--step K", "--max M" and "-summary" among the option tokens (all
 // tokens but the last two); throws core::Failure on a missing or bad number
 // and on the mistakes that concord::CompanionOptions refuses.
 MapOptions parseMapOptions(const std::vector<std::string>& args);
+
+// The same from a companion's options that include gridOptions().
+MapOptions gridOf(const concord::CompanionOptions& options);
 
 }  // namespace map

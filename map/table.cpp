@@ -1,7 +1,7 @@
 #include "map/table.hpp"
 
 #include "concord/report.hpp"
-#include "map/best_cell.hpp"
+#include "map/quadrant_best.hpp"
 #include "map/significance.hpp"
 
 namespace map {
@@ -43,28 +43,15 @@ void writeSummaryRow(core::Writer& out, const std::string& prefix, const CellWri
     out.write(prefix);
     out.writeInt(static_cast<long long>(cells.q.cells()));
     out.put('\t');
-    if (cells.q.cells() == 0) {
+    const std::optional<QuadrantBest> found = quadrantBest(cells.population, cells.q);
+    if (!found) {
         out.write("NA\tNA\tNA\tNA\tNA\tNA\n");
         return;
     }
-    BestCellFinder finder(cells.q.cells());
-    std::size_t index = 0, bestRow = 0, bestColumn = 0;
-    std::int64_t bestOverlap = 0;
-    cells.q.forEachRow([&](std::size_t a, const std::vector<std::int64_t>& overlaps) {
-        for (std::size_t b = 0; b < overlaps.size(); ++b, ++index) {
-            finder.add(signedLog10P(cells.draw(a, b, overlaps[b])));
-            if (finder.bestIndex() == index) {
-                bestRow = a;
-                bestColumn = b;
-                bestOverlap = overlaps[b];
-            }
-        }
-    });
-    const BestCell best = finder.result();
-    cells.writeCell(out, bestRow, bestColumn, cells.draw(bestRow, bestColumn, bestOverlap));
-    out.writeReal(best.signedLog10P);
+    cells.writeCell(out, found->row, found->column, cells.draw(found->row, found->column, found->overlap));
+    out.writeReal(found->best.signedLog10P);
     out.put('\t');
-    out.writeReal(best.adjusted);
+    out.writeReal(found->best.adjusted);
     out.put('\n');
 }
 

@@ -38,8 +38,9 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/concord-map /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import \
-            /usr/share/concord-plot/concord_plot/__init__.py \
+for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/concord-map /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import /usr/bin/concord-report \
+            /usr/share/concord-plot/concord_plot/__init__.py /usr/lib/concord-report/concord-report-data \
+            /usr/share/concord-report/concord_report/page.js /usr/share/man/man1/concord-report.1.gz \
             /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz \
             /usr/share/man/man1/concord-genes.1.gz /usr/share/man/man1/concord-map.1.gz \
             /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
@@ -110,7 +111,7 @@ say "concord-plot draws the example report"
 /usr/bin/concord-import --help >/dev/null || die "concord-import --help failed"
 say "concord-import runs"
 
-for page in concord concord-chance concord-genes concord-map tabulate concord-plot concord-check concord-import; do
+for page in concord concord-chance concord-genes concord-map tabulate concord-plot concord-check concord-import concord-report; do
   file=/usr/share/man/man1/$page.1.gz
   [[ $(man -w "$page") == "$file" ]] || die "man does not find $page in $file"
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -l "$file" 2>&1 >/dev/null) || die "man -l $file failed"

@@ -18,4 +18,5 @@ The modules, in the order a run uses them:
     chance        concord-chance's baselines and band under the curves
     maps          concord-map's maps, a square of four quadrants per pairing
     layout        panels in rows with the key below; one image, or PDF pages
+    style         what figures share: resolution, measure colours, the map's scale
 """

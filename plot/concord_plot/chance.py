@@ -6,7 +6,7 @@ With many gene selections the bands overlap into one smear, so a figure carries
 the overlay of the gene selections chosen by overlaid(): all that were asked for
 by name, otherwise the first of the key alone."""
 
-from .layout import literal
+from .style import literal
 
 # The columns of a curve that the overlay draws, with PAG's baseline last.
 COLUMNS = ("ExpectedPOG", "POGLow95", "POGHigh95", "ExpectedPAG")

@@ -4,25 +4,8 @@ measure."""
 import math
 
 from . import chance
-from .layout import DPI, literal
 from .naming import in_measure_order, panel_title, selection_label, what_differs
-
-# The six measures keep one colour in every figure so that figures of different
-# runs compare at a glance; p-value rankings are cool, fold-change rankings warm.
-MEASURE_COLOURS = {
-    "p": "#1f77b4",
-    "fc": "#d62728",
-    "fc|p<1.0e-2": "#ff7f0e",
-    "fc|p<5.0e-2": "#8c564b",
-    "p|fc>2^1.0": "#17becf",
-    "p|fc>2^0.5": "#9467bd",
-}
-# For any other label (pairs of measures, which -compare_sigmeasures yields), in
-# order of first appearance. Twenty distinct colours cover its fifteen pairs.
-SPARE_COLOURS = ["#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd", "#8c564b",
-                 "#e377c2", "#7f7f7f", "#bcbd22", "#17becf", "#aec7e8", "#ffbb78",
-                 "#98df8a", "#ff9896", "#c5b0d5", "#c49c94", "#f7b6d2", "#c7c7c7",
-                 "#dbdb8d", "#9edae5"]
+from .style import DPI, colours_for, literal
 
 PANEL_WIDTH, PANEL_HEIGHT = 5.0, 3.9
 # Slices of a panel's x axis for decimate(): four per pixel of a PNG, so that the
@@ -49,14 +32,6 @@ def figure_data(form, pairings):
     kind = kinds.pop() if len(kinds) == 1 else None
     title = f"Gene-list agreement between {kind}" if kind else "Gene-list agreement"
     return {"title": title, "selections": selections, "panels": list(panels.values())}
-
-
-def colours_for(selections):
-    spare = iter(SPARE_COLOURS)
-    colours = {}
-    for label in selections:
-        colours[label] = MEASURE_COLOURS.get(label) or next(spare, None) or "#000000"
-    return colours
 
 
 def decimate(xs, series, lo, hi, slices):

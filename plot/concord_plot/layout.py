@@ -6,15 +6,10 @@ the panels to draw, their size, the key and the drawing of one panel."""
 import math
 
 from .reading import ReportError
+from .style import DPI, literal
 
-DPI = 110
 PER_PAGE = 6  # panels per page of a PDF
 MARGIN = 0.3  # inches of the figure's width around its widest title or key
-
-
-def literal(text):
-    # A "$" would otherwise start matplotlib's math mode.
-    return text.replace("$", r"\$")
 
 
 def layout(count, columns):

@@ -14,7 +14,7 @@ with --scale panel each square's own, up to its largest |SignedLog10P| (written
 in its title), and the cell of greatest |SignedLog10P| of each quadrant is
 marked with its value. The quadrants' names stand outside the square, beside
 its corners, where no cell can hide them."""
-from .layout import literal
+from .style import MAP_COLOURMAP as COLOURS, literal
 from .naming import in_measure_order, panel_title, selection_label, what_differs
 from .reading import QUADRANTS, ReportError
 
@@ -24,7 +24,6 @@ SIDES = {"UU": ("up", "up"), "DD": ("down", "down"), "UD": ("up", "down"), "DU":
 N, I, J, OVERLAP, EXPECTED, SIGNED = range(6)
 
 SQUARE_WIDTH, SQUARE_HEIGHT = 4.6, 4.9  # inches, with the square's title and axis labels
-COLOURS = "RdBu_r"  # diverging: depletion blue, 0 white, enrichment red
 
 
 def quadrant_grid(columns, where):

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "../core/test_util.hpp"
 #include "check/run.hpp"
 #include "check/test_result_check.hpp"
+#include "concord/run.hpp"
+#include "core/failure.hpp"
 #include "core/test_result.hpp"
+#include "core/tsv.hpp"
+#include "core/writer.hpp"
+#include "tabulate/run.hpp"
 
 namespace check {
 namespace {
@@ -112,8 +120,9 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
          {{kFile, kClean + resultRow("3", "0.01", "7", "6", "q3", "8", "NA", "0", "NA", "4")}},
          {{kFile, 4, 40, W, "countGrp1 \"NA\" is not a 32-bit integer: no tool reads it here"}}},
         {"count that tabulate reads: its gene id in the mapping",
-         {{kFile, kClean + resultRow("3", "0.01", "7", "6", "g1", "8", "NA", "0", "NA", "4")}},
-         {{kFile, 4, 40, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
+         {{kFile, kHeader + resultRow("3", "0.01", "7", "6", "g1", "8", "NA", "0", "NA", "4") +
+                      resultRow("2", "NA", "5", "6", "g2")}},
+         {{kFile, 2, 40, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
         {"count that concord's majority filter reads: its flag count present",
          {{kFile, kClean + resultRow("3", "0.01", "7", "6", "q3", "8", "0", "1", "4", "NA")}},
          {{kFile, 4, 41, E, "countGrp2 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
@@ -130,6 +139,20 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
         {"ids that match the mapping only when case is ignored",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "g2")}},
          {{kFile, 2, 0, E, "gene id \"G1\" matches the mapping file's \"g1\" only when case is ignored"}}},
+        {"ids after the first found that match only when case is ignored",
+         {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "g1") + resultRow("2", "0.01", "7", "6", "G2") +
+                      resultRow("3", "0.01", "7", "6", "G1")}},
+         {{kFile, 3, 0, E,
+           "gene id \"G2\" matches the mapping file's \"g2\" only when case is ignored: tabulate and "
+           "-compare_platforms_with_refseq_mapping leave its row out (and 1 more row like it)"}}},
+        {"an id in another case where the file before has the id itself",
+         {{"tree/P1_b/rma/x_vs_y",
+           kHeader + resultRow("1", "0.01", "7", "6", "g1") + resultRow("2", "NA", "5", "6", "G2")}},
+         {{"tree/P1_b/rma/x_vs_y", 3, 0, E, "gene id \"G2\" matches the mapping file's \"g2\""}}},
+        {"a long id in another case after the first found",
+         {{"map.tsv", kMapping + "NM_3\tgene_with_a_name_of_over_24_bytes\t\n"},
+          {kFile, kClean + resultRow("3", "0.01", "7", "6", "GENE_WITH_A_NAME_OF_OVER_24_BYTES")}},
+         {{kFile, 4, 0, E, "gene id \"GENE_WITH_A_NAME_OF_OVER_24_BYTES\" matches"}}},
         {"one file's ids all in another case",
          {{kFile, kHeader + resultRow("1", "0.01", "7", "6", "G1") + resultRow("2", "0.01", "7", "6", "G2")}},
          {{kFile, 0, 0, E,
@@ -206,6 +229,225 @@ TEST(CheckAll, ReportsEachProblemWithItsPlace) {
         Report report;
         checkAll(dir.path() + "/tree", dir.path() + "/map.tsv", report);
         expectProblems(report.problems(), c.expected, dir.path() + "/", c.name);
+    }
+}
+
+// Whether concord (its majority filter on, every comparison read, as
+// -compare_sigmeasures pairs each with itself) or tabulate fails on the tree.
+bool toolsFail(const std::string& top, const std::string& mapPath) {
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    core::Writer out(devNull, "standard output"), err(devNull, "standard error");
+    bool failed = false;
+    try {
+        concord::runConcord({"-compare_sigmeasures", "-ignore_spots_with_majority_flagged_sample", top, "10"},
+                            {out, err});
+        tabulate::runTabulate({mapPath, top}, {out, err});
+    } catch (const core::Failure&) {
+        failed = true;
+    }
+    ::close(devNull);
+    return failed;
+}
+
+// A data row with the given gene id, flag counts and counts.
+std::string countRow(int spot, const std::string& geneId, const std::string& flags1, const std::string& flags2,
+                     const std::string& count1, const std::string& count2, const std::string& end = "\n") {
+    std::string row = resultRow(std::to_string(spot), "0.01", "7", "6", geneId, "8", flags1, flags2, count1, count2);
+    return row.substr(0, row.size() - 1) + end;
+}
+
+// A mapping file of platform P1: one line per reference sequence and gene id.
+std::string mappingOf(std::initializer_list<std::pair<const char*, const char*>> lines) {
+    std::string text = "RefSeq\tP1\n";
+    for (const auto& [refSeq, geneId] : lines) text += std::string(refSeq) + "\t" + geneId + "\n";
+    return text;
+}
+
+// Every count cell that is not an integer (and every CR-LF line end, which
+// spoils the last count) is an error exactly where a tool reads it: each
+// case is also run through concord and tabulate, which must fail exactly
+// when the checker reports such an error. Without a mapping file the
+// checker takes every gene id as its own reference sequence; tabulate then
+// gets that mapping.
+TEST(CheckAll, CallsACountReadWhereTheToolsReadIt) {
+    const std::string m = mappingOf({{"NM_1", "g1"}, {"NM_2", "g2"}, {"NM_3", "g3"}});
+    const std::string h = "h\n";
+    const struct {
+        const char* name;
+        std::string mapping;                                     // empty: none given to the checker
+        std::vector<std::pair<std::string, std::string>> files;  // under tree/P1_a/rma/
+        std::vector<Expected> expected;  // the count and line-end problems, columns not compared
+    } cases[] = {
+        // concord's majority filter
+        {"group 1 fails the filter: group 2's count is not looked at",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "NA")}},
+         {{"x_vs_y", 2, 0, W,
+           "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
+           "filter: group 1 fails the filter first; tabulate: the mapping file has no reference "
+           "sequence for its gene id)"}}},
+        {"group 1 passes the filter: group 2's count is read",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "2", "0", "4", "NA")}},
+         {{"x_vs_y", 2, 0, E, "countGrp2 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
+        {"group 1 without a flag count passes: group 2's count is read",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "0", "4", "NA")}},
+         {{"x_vs_y", 2, 0, E, "countGrp2 \"NA\""}}},
+        {"group 1's count unreadable: concord stops there, before group 2",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "1", "0", "NA", "NA")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"},
+          {"x_vs_y", 2, 0, W,
+           "countGrp2 \"NA\" is not a 32-bit integer: no tool reads it here (concord's majority "
+           "filter: it stops at group 1's count first"}}},
+        {"no flag count: no count is read by concord",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "x", "NA")}},
+         {{"x_vs_y", 2, 0, W, "countGrp1 \"x\""}, {"x_vs_y", 2, 0, W, "countGrp2 \"NA\""}}},
+        // tabulate: rows
+        {"the first row of a reference sequence is read",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1 \"NA\" is not a 32-bit integer: a tool that reads it stops here"}}},
+        {"a later row of the same reference sequence is not",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 3, 0, W,
+           "(concord's majority filter: its flag count is absent; tabulate: rows above it have "
+           "its reference sequences, and the one nearest the top wins)"}}},
+        {"a later row of another gene id of the same reference sequence is not",
+         mappingOf({{"NM_1", "g1"}, {"NM_1", "g9"}}),
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g9", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 3, 0, W, "rows above it have its reference sequences"}}},
+        {"a later row that still wins one of its reference sequences is read",
+         mappingOf({{"NM_1", "g1"}, {"NM_1", "g9"}, {"NM_9", "g9"}}),
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g9", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 3, 0, E, "countGrp1 \"NA\""}}},
+        {"an id without a reference sequence is not read",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "g1", "NA", "NA", "4", "4")}},
+         {{"x_vs_y", 2, 0, W, "tabulate: the mapping file has no reference sequence for its gene id"}}},
+        {"a sample compared with itself: group 1's values win",
+         m,
+         {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "4", "NA")}},
+         {{"x_vs_x", 2, 0, W, "tabulate: its sample is compared with itself, and group 1's values win"}}},
+        {"a sample compared with itself: group 1's count is read",
+         m,
+         {{"x_vs_x", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_x", 2, 0, E, "countGrp1"}}},
+        // tabulate: comparisons of the group
+        {"a later comparison with the sample and the reference sequence wins",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W,
+           "tabulate: a later comparison of the group, \"x_vs_z\", has its sample and its "
+           "reference sequences, and the later one wins)"}}},
+        {"a later comparison with the sample as its second",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"z_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"z_vs_x\","}}},
+        {"a later comparison with the sample but not the reference sequence",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "g2", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1"}}},
+        {"a later comparison with the reference sequence but not the sample",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"z_vs_w", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1"}}},
+        {"an earlier comparison with the sample does not win",
+         m,
+         {{"a_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")},
+          {"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1"}}},
+        {"later by sample pair, earlier by name",
+         m,
+         {{"x_vs_a", h + countRow(1, "g1", "NA", "NA", "NA", "4")},
+          {"x.b_vs_x", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_a", 2, 0, W, "a later comparison of the group, \"x.b_vs_x\","}}},
+        {"a later comparison in which the other sample's count wins",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "NA")},
+          {"x_vs_z", h + countRow(1, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp2"}}},
+        {"the later comparison's own count is read",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "0", "0", "4", "4")},
+          {"x_vs_z", h + countRow(1, "g1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_z", 2, 0, E, "countGrp1"}}},
+        {"a later comparison that has the reference sequence further down",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "NA", "4") + countRow(2, "g2", "NA", "NA", "4", "4")},
+          {"x_vs_z", h + countRow(1, "g3", "0", "0", "4", "4") + countRow(2, "g2", "0", "0", "4", "4") +
+                         countRow(3, "g1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W, "a later comparison of the group, \"x_vs_z\","}}},
+        // no mapping file: every gene id its own reference sequence
+        {"without a mapping file, the first row of a gene id is read",
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4") + countRow(2, "q1", "NA", "NA", "4", "4")}},
+         {{"x_vs_y", 2, 0, E, "countGrp1"}}},
+        {"without a mapping file, a later row of the gene id is not",
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "4", "4") + countRow(2, "q1", "NA", "NA", "NA", "4")}},
+         {{"x_vs_y", 3, 0, W, "tabulate: a row above it has its gene id, and the one nearest the top wins)"}}},
+        {"without a mapping file, a later comparison with the sample and gene id wins",
+         "",
+         {{"x_vs_y", h + countRow(1, "q1", "NA", "NA", "NA", "4")},
+          {"x_vs_z", h + countRow(1, "q1", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W,
+           "a later comparison of the group, \"x_vs_z\", has its sample and its gene id, and the later one wins)"}}},
+        {"without a mapping file, an empty gene id is not read",
+         "",
+         {{"x_vs_y", h + countRow(1, "", "NA", "NA", "NA", "4") + countRow(2, "q2", "0", "0", "4", "4")}},
+         {{"x_vs_y", 2, 0, W, "tabulate: it has no gene id)"}}},
+        // CR-LF line ends spoil the last count
+        {"CR-LF where group 1 fails the filter",
+         m,
+         {{"x_vs_y", h + countRow(1, "q1", "3", "0", "4", "4", "\r\n")}},
+         {{"x_vs_y", 2, 0, W, "CR-LF line end: the carriage return stays in the line's last cell"}}},
+        {"CR-LF on a later row of the reference sequence",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4") + countRow(2, "g1", "NA", "NA", "4", "4", "\r\n")}},
+         {{"x_vs_y", 3, 0, W, "CR-LF line end: the carriage return stays"}}},
+        {"CR-LF on every row, shown where it is first read",
+         m,
+         {{"x_vs_y", h + countRow(1, "g1", "NA", "NA", "4", "4", "\r\n") +
+                         countRow(2, "g1", "NA", "NA", "4", "4", "\r\n") +
+                         countRow(3, "g2", "NA", "NA", "4", "4", "\r\n")}},
+         {{"x_vs_y", 2, 0, E,
+           "CR-LF line end: the tools keep the carriage return as part of the line's last cell (and 2 more lines like "
+           "it)"}}},
+    };
+    for (const auto& c : cases) {
+        testutil::ScratchDir dir;
+        std::string identity = "RefSeq\tP1\n";
+        for (const auto& [name, content] : c.files) {
+            dir.write("tree/P1_a/rma/" + name, content);
+            const core::Table table(content, name);
+            for (std::size_t r = 1; r < table.rows(); ++r) {
+                const std::string geneId(table.row(r)[1]);
+                if (!geneId.empty()) identity += "R_" + geneId + "\t" + geneId + "\n";
+            }
+        }
+        dir.write("map.tsv", c.mapping.empty() ? identity : c.mapping);
+        Report report;
+        checkAll(dir.path() + "/tree", c.mapping.empty() ? std::nullopt : std::optional(dir.path() + "/map.tsv"),
+                 report);
+        std::vector<Problem> counts;
+        std::size_t errors = 0;
+        for (const Problem& p : report.problems()) {
+            if (p.text.find("countGrp") == std::string::npos && p.text.find("CR-LF") == std::string::npos) continue;
+            errors += p.severity == E;
+            counts.push_back(p);
+            counts.back().column = 0;
+        }
+        expectProblems(counts, c.expected, dir.path() + "/tree/P1_a/rma/", c.name);
+        EXPECT_EQ(errors != 0, toolsFail(dir.path() + "/tree", dir.path() + "/map.tsv")) << c.name << ":\n"
+                                                                                         << describe(report.problems());
     }
 }
 
@@ -295,6 +537,112 @@ TEST(CheckAll, ReportsNamesThatChangeThePairingsAsErrors) {
         {"a site named with a leading \"_\"",
          {"_P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y"},
          {{"tree/_P1_a", 0, 0, E, "experiment name begins with \"_\": its platform is the empty name, so the tools"}}},
+        // Only what users append to a file's name is a suffix.
+        {"samples day.1 and day.2 are no near miss",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/x_vs_day.1", "P1_b/rma/x_vs_y", "P1_b/rma/x_vs_day.2"},
+         {}},
+        {"samples b.v1 and b.v2 are no near miss",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b.v1", "P1_b/rma/x_vs_y", "P1_b/rma/a_vs_b.v2"},
+         {}},
+        {"sample b.rep1 beside b is no near miss",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b.rep1", "P1_b/rma/x_vs_y", "P1_b/rma/a_vs_b"},
+         {}},
+        {"a suffix \".tsv\"",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b", "P1_b/rma/x_vs_y", "P1_b/rma/a_vs_b.tsv"},
+         {{"tree/P1_a/rma/a_vs_b", 0, 0, E, "differ by the suffix \".tsv\""},
+          {"tree/P1_b/rma/a_vs_b.tsv", 0, 0, E, "differ by the suffix \".tsv\""}}},
+        {"a suffix \".xlsx\"",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b", "P1_b/rma/x_vs_y", "P1_b/rma/a_vs_b.xlsx"},
+         {{"tree/P1_a/rma/a_vs_b", 0, 0, E, "differ by the suffix \".xlsx\""},
+          {"tree/P1_b/rma/a_vs_b.xlsx", 0, 0, E, "differ by the suffix \".xlsx\""}}},
+        {"suffixes \".csv\" and \".txt.gz\"",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b.csv", "P1_b/rma/x_vs_y", "P1_b/rma/a_vs_b.txt.gz"},
+         {{"tree/P1_a/rma/a_vs_b.csv", 0, 0, E, "differ by the suffixes \".csv\" and \".txt.gz\""},
+          {"tree/P1_b/rma/a_vs_b.txt.gz", 0, 0, E, "differ by the suffixes \".txt.gz\" and \".csv\""}}},
+        {"a suffix \".TAB\" and a sample in another case",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/a_vs_b", "P1_b/rma/x_vs_y", "P1_b/rma/A_vs_b.TAB"},
+         {{"tree/P1_a/rma/a_vs_b", 0, 0, E, "differ by the suffix \".TAB\" and in case"},
+          {"tree/P1_b/rma/A_vs_b.TAB", 0, 0, E, "differ by the suffix \".TAB\" and in case"}}},
+        // A name in UTF-8 at one site and in Latin-1 at the other.
+        {"samples in UTF-8 and Latin-1",
+         {"P1_a/rma/x_vs_y", "P1_a/rma/f\xc3\xb6tal_vs_adult", "P1_b/rma/x_vs_y", "P1_b/rma/f\xf6tal_vs_adult"},
+         {{"tree/P1_a/rma/f\xc3\xb6tal_vs_adult", 0, 0, E,
+           "-compare_sites: pairs with nothing: likely cause: sample pairs \"f\\195\\182tal_vs_adult\" and "
+           "\"f\\246tal_vs_adult\" differ in encoding (UTF-8 and Latin-1) (experiment \"P1_a\" and experiment "
+           "\"P1_b\")"},
+          {"tree/P1_b/rma/f\xf6tal_vs_adult", 0, 0, E, "differ in encoding (Latin-1 and UTF-8)"}}},
+        {"samples in UTF-8 and Latin-1 and in another case",
+         {"P1_a/rma/f\xc3\xb6tal_vs_adult", "P1_b/rma/F\xd6TAL_vs_adult"},
+         {{"tree", 0, 0, E, "differ in encoding (UTF-8 and Latin-1) and in case"}}},
+        {"normalizations in UTF-8 and Latin-1",
+         {"P1_a/r\xc3\xa9sum\xc3\xa9/x_vs_y", "P1_b/r\xe9sum\xe9/x_vs_y"},
+         {{"tree", 0, 0, E,
+           "normalizations \"r\\195\\169sum\\195\\169\" and \"r\\233sum\\233\" differ in "
+           "encoding (UTF-8 and Latin-1)"}}},
+        // Sites renamed two and two: every comparison pairs, but not across the halves.
+        {"four sites, two naming a sample in another case",
+         {"P1_a/rma/liver_vs_kidney", "P1_b/rma/liver_vs_kidney", "P1_c/rma/Liver_vs_kidney",
+          "P1_d/rma/Liver_vs_kidney"},
+         {{"tree/P1_a/rma/liver_vs_kidney", 0, 0, E,
+           "-compare_sites: does not pair with experiment \"P1_c\" or experiment \"P1_d\", which name it otherwise "
+           "(4 pairings lost in all); likely cause: sample pairs \"liver_vs_kidney\" and \"Liver_vs_kidney\" differ "
+           "in case (experiment \"P1_a\" and experiment \"P1_c\")"}}},
+        {"four sites, two adding \".tsv\"",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/x_vs_y.tsv", "P1_d/rma/x_vs_y.tsv"},
+         {{"tree/P1_a/rma/x_vs_y", 0, 0, E,
+           "(4 pairings lost in all); likely cause: sample pairs \"x_vs_y\" and "
+           "\"x_vs_y.tsv\" differ by the suffix \".tsv\""}}},
+        {"four sites, two naming the samples in the other order",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/y_vs_x", "P1_d/rma/y_vs_x"},
+         {{"tree/P1_a/rma/x_vs_y", 0, 0, E, "differ in the order of the two samples"}}},
+        {"four sites, two in Latin-1",
+         {"P1_a/rma/f\xc3\xb6tal_vs_x", "P1_b/rma/f\xc3\xb6tal_vs_x", "P1_c/rma/f\xf6tal_vs_x",
+          "P1_d/rma/f\xf6tal_vs_x"},
+         {{"tree/P1_a/rma/f\xc3\xb6tal_vs_x", 0, 0, E, "differ in encoding (UTF-8 and Latin-1)"}}},
+        {"three sites and one: the one pairs with nothing",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/x_vs_y", "P1_d/rma/X_vs_y", "P1_d/rma/a_vs_b",
+          "P1_a/rma/a_vs_b"},
+         {{"tree/P1_d/rma/X_vs_y", 0, 0, E,
+           "-compare_sites: pairs with nothing: likely cause: sample pairs \"X_vs_y\" and \"x_vs_y\" differ in case"}}},
+        {"four sites, every two sharing one spelling",
+         {"P1_a/rma/x_vs_y", "P1_b/rma/x_vs_y", "P1_c/rma/x_vs_y", "P1_c/rma/X_vs_y", "P1_d/rma/X_vs_y",
+          "P1_d/rma/x_vs_y"},
+         {}},
+        {"four normalizations, two naming a sample in another case",
+         {"P1_a/rma/liver_vs_kidney", "P1_a/mas5/liver_vs_kidney", "P1_a/plier/Liver_vs_kidney",
+          "P1_a/gcrma/Liver_vs_kidney"},
+         {{"tree/P1_a/gcrma/Liver_vs_kidney", 0, 0, E,
+           "-compare_normmethods: does not pair with normalization \"mas5\" or normalization \"rma\", which name it "
+           "otherwise (4 pairings lost in all)"}}},
+        {"four platforms, two naming a sample in another case",
+         {"P1_a/rma/x_vs_y", "P2_a/rma/x_vs_y", "P3_a/rma/X_vs_y", "P4_a/rma/X_vs_y"},
+         {{"tree/P1_a/rma/x_vs_y", 0, 0, E,
+           "-compare_platforms_with_refseq_mapping: does not pair with experiment \"P3_a\" or experiment "
+           "\"P4_a\", which name it otherwise (4 pairings lost in all)"}}},
+        // An extra site that sorts first keeps its platform out of -compare_platforms_with_refseq_mapping.
+        {"an extra site first on one of two platforms",
+         {"P1_0/rma/z_vs_w", "P1_a/rma/z_vs_w", "P1_a/rma/x_vs_y", "P2_a/rma/x_vs_y"},
+         {{"tree", 0, 0, E,
+           "-compare_platforms_with_refseq_mapping pairs nothing of the first experiments of platforms \"P1\", "
+           "\"P2\": concord writes no row for it; likely cause: experiment \"P1_0\" sorts first on platform \"P1\", "
+           "and concord compares a platform through its first experiment alone: experiment \"P1_a\" has "
+           "normalization \"rma\" and sample pair \"x_vs_y\", as experiment \"P2_a\" has"}}},
+        {"an extra site first on one of three platforms",
+         {"P1_0/rma/z_vs_w", "P1_a/rma/z_vs_w", "P1_a/rma/x_vs_y", "P2_a/rma/x_vs_y", "P3_a/rma/x_vs_y"},
+         {{"tree/P1_0", 0, 0, E,
+           "-compare_platforms_with_refseq_mapping: no comparison of this experiment pairs with another: likely "
+           "cause: experiment \"P1_0\" sorts first on platform \"P1\", and concord compares a platform through its "
+           "first experiment alone: experiment \"P1_a\" has normalization \"rma\" and sample pair \"x_vs_y\", as "
+           "experiment \"P2_a\" has"}}},
+        {"an extra site first on one of four platforms",
+         {"P1_0/rma/z_vs_w", "P1_a/rma/z_vs_w", "P1_a/rma/x_vs_y", "P2_a/rma/x_vs_y", "P3_a/rma/x_vs_y",
+          "P4_a/rma/x_vs_y"},
+         {{"tree/P1_0", 0, 0, E, "likely cause: experiment \"P1_0\" sorts first on platform \"P1\""}}},
+        {"extra sites first on both of two platforms",
+         {"P1_0/rma/z_vs_w", "P1_a/rma/z_vs_w", "P1_a/rma/x_vs_y", "P2_0/rma/v_vs_u", "P2_a/rma/v_vs_u",
+          "P2_a/rma/x_vs_y"},
+         {{"tree", 0, 0, E, "likely cause: experiment \"P1_0\" sorts first on platform \"P1\""}}},
+        {"a platform of three with nothing in common", {"P1_a/rma/z_vs_w", "P2_a/rma/x_vs_y", "P3_a/rma/x_vs_y"}, {}},
     };
     for (const auto& c : cases) {
         testutil::ScratchDir dir;
