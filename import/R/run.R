@@ -57,7 +57,7 @@ run <- function(o, staging) {
       }
       used[names(tests)] <- TRUE
       for (method in o$norm) {
-        dir <- file.path(staging, "tree", exp, method)
+        dir <- file.path(staging, "tree", exp, o$normFolder[[method]])
         dir.create(dir, recursive = TRUE)
         results <- kind$results(pd, sheet$sample[rows], tests, method, o)
         for (t in tests) {

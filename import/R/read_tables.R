@@ -1,0 +1,127 @@
+# Result tables read whole: comma- or tab-separated text (gzipped or not, cells in double
+# quotes or not, as R's write.csv and write.table, pandas and spreadsheets write them) or
+# an Excel workbook (.xlsx or .xls, its first sheet or the one named after the last ":").
+# A table becomes a matrix of cell texts with the file line (the row of a workbook) of
+# each row, as parseTable gives one.
+
+# "FILE.xlsx:SHEET" names a sheet when FILE.xlsx exists and "FILE.xlsx:SHEET" does not.
+splitSheetName <- function(path) {
+  m <- regmatches(path, regexec("^(.*[.]xlsx?):([^/]*)$", path, ignore.case = TRUE))[[1]]
+  if (length(m) && !file.exists(path) && file.exists(m[2])) list(path = m[2], sheet = m[3])
+  else list(path = path, sheet = NULL)
+}
+
+readResultTable <- function(name) {
+  where <- splitSheetName(name)
+  pieces <- readBytes(where$path)
+  first <- pieces[[1]][seq_len(min(8, length(pieces[[1]])))]
+  zip <- as.raw(c(0x50, 0x4b, 0x03, 0x04))
+  ole <- as.raw(c(0xd0, 0xcf, 0x11, 0xe0))
+  if (!attr(pieces, "gzipped") && length(first) >= 4 && (all(first[1:4] == zip) || all(first[1:4] == ole))) {
+    return(readWorkbook(pieces, where, name))
+  }
+  if (!is.null(where$sheet)) fail(quoted(name), ": ", quoted(where$path), " is not an Excel workbook")
+  bytes <- unlist(pieces, use.names = FALSE)
+  rm(pieces)
+  if (!length(bytes)) fail(quoted(name), ": empty file")
+  bytes <- withoutByteOrderMark(bytes, name)
+  if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(name), ": a binary file (it holds NUL bytes)")
+  readDelimited(bytes, name)
+}
+
+# Text: the separator is the tab when the header line has one, else the comma. A header
+# line one cell short is R's write.table with row names: their column is named "".
+readDelimited <- function(bytes, path) {
+  rows <- dataRows(bytes)
+  if (is.null(rows)) {
+    ends <- grepRaw(as.raw(10), bytes, fixed = TRUE, all = TRUE)
+    if (!length(grepRaw("[^\r\n]", rawToChar(bytes)))) fail(quoted(path), ": no text in the file")
+    fail(quoted(path), ": a blank line stands between the rows of the table")
+  }
+  text <- rawToChar(bytes)
+  rm(bytes)
+  headerText <- sub("\r$", "", regmatches(text, regexpr("^[^\n]*", text)))
+  sep <- if (grepl("\t", headerText, fixed = TRUE)) "\t" else ","
+  read <- function(text, n) {
+    failed <- NULL
+    dt <- withCallingHandlers(
+      # A text without a newline would be taken for a file name.
+      tryCatch(data.table::fread(text = paste0(text, "\n"), sep = sep, header = FALSE, quote = "\"", colClasses = "character",
+                                 na.strings = NULL, strip.white = TRUE, fill = TRUE, blank.lines.skip = FALSE,
+                                 showProgress = FALSE, encoding = "unknown", skip = 0, nrows = n),
+               error = function(e) {
+                 failed <<- conditionMessage(e)
+                 NULL
+               }),
+      warning = function(w) {
+        failed <<- conditionMessage(w)
+        invokeRestart("muffleWarning")
+      })
+    list(dt = dt, failed = failed)
+  }
+  header <- read(headerText, 1)$dt
+  header <- if (is.null(header)) character() else unlist(header, use.names = FALSE)
+  if (!rows$count) fail(at(path, 1), "the table has a header line and no row")
+  body <- read(substring(text, nchar(headerText, type = "bytes") + 2), rows$count)
+  rm(text)
+  dt <- body$dt
+  # A quoted cell across lines, or a stray quote, reads as another number of rows.
+  if (!is.null(body$failed) || is.null(dt) || nrow(dt) != rows$count) {
+    fail(quoted(path), ": not read as ", rows$count, " rows of ", if (sep == ",") "comma" else "tab",
+         "-separated cells (", if (is.null(body$failed)) "a quoted cell spans lines" else quoted(body$failed), ")")
+  }
+  cells <- as.matrix(dt)
+  cells[is.na(cells)] <- ""
+  tableCells(cells, header, path, rows$header + seq_len(nrow(cells)))
+}
+
+# An Excel workbook, read by readxl from a copy of its bytes (the input is read once).
+readWorkbook <- function(pieces, where, name) {
+  if (!requireNamespace("readxl", quietly = TRUE)) fail(quoted(name), ": reading a workbook needs R's readxl (Debian: r-cran-readxl)")
+  copy <- tempfile(fileext = ".xlsx")
+  on.exit(unlink(copy))
+  con <- file(copy, "wb")
+  for (p in pieces) writeBin(p, con)
+  close(con)
+  rm(pieces)
+  sheets <- tryCatch(readxl::excel_sheets(copy), error = function(e) fail(quoted(name), ": not a readable workbook (", conditionMessage(e), ")"))
+  if (!length(sheets)) fail(quoted(name), ": the workbook has no sheet")
+  sheet <- if (is.null(where$sheet)) sheets[1] else where$sheet
+  if (!sheet %in% sheets) {
+    fail(quoted(name), ": the workbook has no sheet ", quoted(sheet), "; its sheets are ", paste(quoted(sheets), collapse = ", "))
+  }
+  # Cells as texts; numbers in full precision (readxl writes them with 15 digits).
+  df <- suppressMessages(tryCatch(readxl::read_excel(copy, sheet = sheet, col_names = FALSE, col_types = "list",
+                                                     .name_repair = "minimal"),
+                                  error = function(e) fail(quoted(name), ": sheet ", quoted(sheet), " cannot be read (", conditionMessage(e), ")")))
+  if (!nrow(df)) fail(quoted(name), ": sheet ", quoted(sheet), " is empty")
+  cells <- vapply(df, function(col) vapply(col, workbookCell, ""), character(nrow(df)))
+  cells <- matrix(cells, nrow(df))
+  # readxl passes over empty rows above the table: the first row read is the sheet's first with a cell.
+  skipped <- attr(df, "skipped")
+  first <- which(rowSums(cells != "") > 0)[1]
+  if (nrow(cells) < first + 1) fail(quoted(name), ": sheet ", quoted(sheet), " has a header row and no row")
+  tableCells(cells[-seq_len(first), , drop = FALSE], cells[first, ], name, first + seq_len(nrow(cells) - first))
+}
+
+workbookCell <- function(x) {
+  if (is.null(x) || (length(x) == 1 && is.na(x))) return("")
+  if (is.numeric(x)) return(sprintf("%.17g", x))
+  if (is.logical(x)) return(if (x) "TRUE" else "FALSE")
+  as.character(x)
+}
+
+# The table of a header and its rows: a header one cell short names the row names "".
+tableCells <- function(cells, header, path, lines) {
+  header <- trimws(header)
+  if (length(header) == ncol(cells) - 1) header <- c("", header)
+  if (length(header) < ncol(cells)) {
+    k <- which(rowSums(cells[, -seq_along(header), drop = FALSE] != "") > 0)[1]
+    if (!is.na(k)) fail(at(path, lines[k]), sum(cells[k, ] != "" | seq_len(ncol(cells)) <= length(header)),
+                        " cells where the header line has ", length(header))
+    cells <- cells[, seq_along(header), drop = FALSE]
+  }
+  if (length(header) > ncol(cells)) cells <- cbind(cells, matrix("", nrow(cells), length(header) - ncol(cells)))
+  colnames(cells) <- header
+  list(path = path, cells = cells, lines = lines)
+}
