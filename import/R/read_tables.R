@@ -14,6 +14,7 @@ splitSheetName <- function(path) {
 readResultTable <- function(name) {
   where <- splitSheetName(name)
   pieces <- readBytes(where$path)
+  if (!length(pieces)) fail(quoted(name), ": empty file")
   first <- pieces[[1]][seq_len(min(8, length(pieces[[1]])))]
   zip <- as.raw(c(0x50, 0x4b, 0x03, 0x04))
   ole <- as.raw(c(0xd0, 0xcf, 0x11, 0xe0))
@@ -34,7 +35,6 @@ readResultTable <- function(name) {
 readDelimited <- function(bytes, path) {
   rows <- dataRows(bytes)
   if (is.null(rows)) {
-    ends <- grepRaw(as.raw(10), bytes, fixed = TRUE, all = TRUE)
     if (!length(grepRaw("[^\r\n]", rawToChar(bytes)))) fail(quoted(path), ": no text in the file")
     fail(quoted(path), ": a blank line stands between the rows of the table")
   }
@@ -90,18 +90,18 @@ readWorkbook <- function(pieces, where, name) {
   if (!sheet %in% sheets) {
     fail(quoted(name), ": the workbook has no sheet ", quoted(sheet), "; its sheets are ", paste(quoted(sheets), collapse = ", "))
   }
-  # Cells as texts; numbers in full precision (readxl writes them with 15 digits).
-  df <- suppressMessages(tryCatch(readxl::read_excel(copy, sheet = sheet, col_names = FALSE, col_types = "list",
-                                                     .name_repair = "minimal"),
-                                  error = function(e) fail(quoted(name), ": sheet ", quoted(sheet), " cannot be read (", conditionMessage(e), ")")))
-  if (!nrow(df)) fail(quoted(name), ": sheet ", quoted(sheet), " is empty")
-  cells <- vapply(df, function(col) vapply(col, workbookCell, ""), character(nrow(df)))
-  cells <- matrix(cells, nrow(df))
-  # readxl passes over empty rows above the table: the first row read is the sheet's first with a cell.
-  skipped <- attr(df, "skipped")
+  # From the sheet's first row and column, so that rows keep their numbers; numbers in
+  # full precision.
+  df <- suppressMessages(tryCatch(
+    readxl::read_excel(copy, sheet = sheet, col_names = FALSE, col_types = "list", .name_repair = "minimal",
+                       range = readxl::cell_limits(c(1, 1), c(NA, NA))),
+    error = function(e) fail(quoted(name), ": sheet ", quoted(sheet), " cannot be read (", conditionMessage(e), ")")))
+  cells <- matrix(vapply(df, function(col) vapply(col, workbookCell, ""), character(nrow(df))), nrow(df))
+  cells <- cells[, colSums(cells != "") > 0, drop = FALSE]
   first <- which(rowSums(cells != "") > 0)[1]
+  if (is.na(first)) fail(quoted(name), ": sheet ", quoted(sheet), " is empty")
   if (nrow(cells) < first + 1) fail(quoted(name), ": sheet ", quoted(sheet), " has a header row and no row")
-  tableCells(cells[-seq_len(first), , drop = FALSE], cells[first, ], name, first + seq_len(nrow(cells) - first))
+  tableCells(cells[-seq_len(first), , drop = FALSE], cells[first, ], name, seq(first + 1, nrow(cells)))
 }
 
 workbookCell <- function(x) {
