@@ -23,7 +23,7 @@ tables=$out/all-tables
 rm -rf "$tables" "$out/all-from-tables"
 Rscript --vanilla "$here/all_toptables.R" "$out/all-matrix.tsv" "$here/../real/all/sheet.tsv" \
   "$here/../real/all/comparisons.tsv" "$tables"
-(cd "$tables" && "$here/../../import/concord-import" --tables --sheet sheet.tsv -o ../all-from-tables ./*.csv)
+(cd "$tables" && "$here/../../import/concord-import" --tables --sheet sheet.tsv -o ../all-from-tables *.csv)
 
 failed=0
 for mode in -compare_sites -compare_normmethods -compare_sigmeasures; do
@@ -36,7 +36,7 @@ for mode in -compare_sites -compare_normmethods -compare_sigmeasures; do
   differ=$(diff "$out/route-arrays$mode.tsv" "$out/route-tables$mode.tsv" | grep -c '^<' || true)
   echo "two_routes: $mode: $rows rows; $differ differ, $differ_p of them under p-based measures on both sides"
   if ((differ > 0)); then
-    diff "$out/route-arrays$mode.tsv" "$out/route-tables$mode.tsv" | head -6 | sed 's/^/two_routes:   /'
+    diff "$out/route-arrays$mode.tsv" "$out/route-tables$mode.tsv" | head -6 | sed 's/^/two_routes:   /' || true
   fi
   ((differ_p == 0)) || failed=1
 done

@@ -38,9 +38,9 @@ readDelimited <- function(bytes, path) {
     if (!length(grepRaw("[^\r\n]", rawToChar(bytes)))) fail(quoted(path), ": no text in the file")
     fail(quoted(path), ": a blank line stands between the rows of the table")
   }
-  text <- rawToChar(bytes)
-  rm(bytes)
-  headerText <- sub("\r$", "", regmatches(text, regexpr("^[^\n]*", text)))
+  newline <- grepRaw(as.raw(10), bytes, fixed = TRUE)
+  if (!length(newline)) newline <- length(bytes) + 1
+  headerText <- sub("\r$", "", rawToChar(bytes[seq_len(newline - 1)]))
   sep <- if (grepl("\t", headerText, fixed = TRUE)) "\t" else ","
   read <- function(text, n) {
     failed <- NULL
@@ -62,8 +62,8 @@ readDelimited <- function(bytes, path) {
   header <- read(headerText, 1)$dt
   header <- if (is.null(header)) character() else unlist(header, use.names = FALSE)
   if (!rows$count) fail(at(path, 1), "the table has a header line and no row")
-  body <- read(substring(text, nchar(headerText, type = "bytes") + 2), rows$count)
-  rm(text)
+  body <- read(rawToChar(bytes[-seq_len(newline)]), rows$count)
+  rm(bytes)
   dt <- body$dt
   # A quoted cell across lines, or a stray quote, reads as another number of rows.
   if (!is.null(body$failed) || is.null(dt) || nrow(dt) != rows$count) {
