@@ -7,7 +7,7 @@ main <- function(args) {
     o <- parseArgs(args)
     out <- sub("/+$", "", o$out)
     if (o$into) checkInto(out)
-    else if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output (--into adds to it)")
+    else if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output")
     parent <- dirname(out)
     if (!dir.exists(parent)) fail(quoted(parent), ": no such directory")
     staging <- stagingDir(out)

@@ -1,8 +1,5 @@
 # Platforms: one matrix per platform of the sheet, over every probe its samples measured.
 
-# ---------------------------------------------------------------------------------
-# Platforms: one matrix per platform of the sheet, over every probe its samples measured.
-
 # Where the sample's values, calls and GEO platform are found among the blocks.
 locateSamples <- function(blocks) {
   where <- list()
@@ -35,19 +32,24 @@ platformData <- function(platform, sheet, blocks, where, annotation, extraCalls)
   # Spot ids follow the annotation table's rows, then the probes it lacks in the order
   # the expression files first list them: the same probe keeps its id in every
   # experiment of the platform.
-  seen <- unique(unlist(lapply(samples, function(s) rownames(blocks[[where[[s]]]]$values)), use.names = FALSE))
+  inBlocks <- unique(unlist(where[samples], use.names = FALSE))
+  seen <- unique(unlist(lapply(inBlocks, function(k) rownames(blocks[[k]]$values)), use.names = FALSE))
   universe <- unique(c(annotation$ids, seen))
   probes <- universe[sort(match(seen, universe))]
-  values <- matrix(NA_real_, length(probes), length(samples), dimnames = list(probes, samples))
+  # A file that holds just the platform's probes and samples, in order, is taken as it
+  # is: a large matrix is then held once.
+  whole <- length(inBlocks) == 1 && identical(dimnames(blocks[[inBlocks]]$values), list(probes, samples))
+  values <- if (whole) blocks[[inBlocks]]$values
+            else matrix(NA_real_, length(probes), length(samples), dimnames = list(probes, samples))
   # Detection calls only where a file gives them; the calls of --calls files override.
-  inBlocks <- unique(unlist(where[samples], use.names = FALSE))
   withCalls <- length(extraCalls) || any(vapply(blocks[inBlocks], function(b) !is.null(b$calls), TRUE))
   calls <- if (withCalls) matrix(NA_character_, length(probes), length(samples), dimnames = list(probes, samples))
   for (k in inBlocks) {
     b <- blocks[[k]]
     mine <- samples[vapply(samples, function(s) where[[s]] == k, TRUE)]
     rowsAt <- match(rownames(b$values), probes)
-    values[rowsAt, mine] <- b$values[, mine]
+    # Column by column: no copy of the whole block on the way.
+    if (!whole) for (s in mine) values[rowsAt, s] <- b$values[, s]
     if (!is.null(b$calls)) calls[rowsAt, mine] <- b$calls[, mine]
   }
   for (c in extraCalls) {

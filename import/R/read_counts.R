@@ -4,13 +4,35 @@
 # The annotation columns featureCounts writes between the gene id and the counts.
 featureCountsColumns <- c("Chr", "Start", "End", "Strand", "Length")
 
-# Counts are whole numbers of reads, 0 or more; any other cell (a missing one too) is an error.
+# Counts are numbers of reads, 0 or more; any other cell (a missing one too) is an error.
+# Estimated counts (of transcript-level quantifiers) need not be whole: they are taken as
+# they are, with one note.
 toCounts <- function(cells, tab) {
   v <- suppressWarnings(as.numeric(cells))
-  bad <- is.na(v) | is.infinite(v) | v < 0 | v != round(v)
+  bad <- is.na(v) | is.infinite(v) | v < 0
   bad[is.na(bad)] <- TRUE
-  if (any(bad)) failAtCell(matrix(bad, nrow(cells)), cells, tab, "not a count (a whole number of reads, 0 or more)")
+  if (any(bad)) failAtCell(matrix(bad, nrow(cells)), cells, tab, "not a count (a number of reads, 0 or more)")
+  noteEstimatedCounts(sum(v != round(v)), tab$path)
   matrix(v, nrow = nrow(cells), dimnames = dimnames(cells))
+}
+
+noteEstimatedCounts <- function(fractional, path) {
+  if (fractional) {
+    note(quoted(path), ": ", fractional, " counts are not whole numbers; taken as estimated counts ",
+         "(as transcript-level quantifiers give them)")
+  }
+}
+
+# How many values are not whole numbers, or NA where one is no count (missing, infinite
+# or negative); column by column, so that no temporary is as large as the matrix.
+fractionalCounts <- function(values) {
+  n <- 0
+  for (j in seq_len(ncol(values))) {
+    v <- values[, j]
+    if (anyNA(v) || any(is.infinite(v) | v < 0)) return(NA)
+    n <- n + sum(v != round(v))
+  }
+  n
 }
 
 # A plain matrix goes through the fast reader (freadMatrix) when every count in it is
@@ -22,8 +44,11 @@ readCounts <- function(path) {
   bytes <- readText(path)
   if (bytes[1] != charToRaw("#")) {
     fast <- freadMatrix(bytes, path, "values")
-    if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns) &&
-        all(is.finite(fast$values) & fast$values >= 0 & fast$values == round(fast$values))) {
+    fractional <- if (!is.null(fast) && !identical(colnames(fast$values)[1:5], featureCountsColumns)) {
+      fractionalCounts(fast$values)
+    } else NA
+    if (!is.na(fractional)) {
+      noteEstimatedCounts(fractional, path)
       return(list(blocks = list(fast), annotations = list()))
     }
   }

@@ -18,21 +18,23 @@ readResultTable <- function(name) {
   first <- pieces[[1]][seq_len(min(8, length(pieces[[1]])))]
   zip <- as.raw(c(0x50, 0x4b, 0x03, 0x04))
   ole <- as.raw(c(0xd0, 0xcf, 0x11, 0xe0))
-  if (!attr(pieces, "gzipped") && length(first) >= 4 && (all(first[1:4] == zip) || all(first[1:4] == ole))) {
+  if (length(first) >= 4 && (all(first[1:4] == zip) || all(first[1:4] == ole))) {
     return(readWorkbook(pieces, where, name))
   }
   if (!is.null(where$sheet)) fail(quoted(name), ": ", quoted(where$path), " is not an Excel workbook")
-  bytes <- unlist(pieces, use.names = FALSE)
+  file <- attr(pieces, "file")
+  whole <- unlist(pieces, use.names = FALSE)
   rm(pieces)
-  if (!length(bytes)) fail(quoted(name), ": empty file")
-  bytes <- withoutByteOrderMark(bytes, name)
+  bytes <- withoutByteOrderMark(whole, name)
+  if (length(bytes) != length(whole)) file <- NULL
+  rm(whole)
   if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(name), ": a binary file (it holds NUL bytes)")
-  readDelimited(bytes, name)
+  readDelimited(bytes, name, file)
 }
 
 # Text: the separator is the tab when the header line has one, else the comma. A header
 # line one cell short is R's write.table with row names: their column is named "".
-readDelimited <- function(bytes, path) {
+readDelimited <- function(bytes, path, file = NULL) {
   rows <- dataRows(bytes)
   if (is.null(rows)) {
     if (!length(grepRaw("[^\r\n]", rawToChar(bytes)))) fail(quoted(path), ": no text in the file")
@@ -42,13 +44,14 @@ readDelimited <- function(bytes, path) {
   if (!length(newline)) newline <- length(bytes) + 1
   headerText <- sub("\r$", "", rawToChar(bytes[seq_len(newline - 1)]))
   sep <- if (grepl("\t", headerText, fixed = TRUE)) "\t" else ","
-  read <- function(text, n) {
+  # input: text = the cells (a text without a newline would be taken for a file name), or
+  # the file and the lines to skip.
+  read <- function(input, n) {
     failed <- NULL
     dt <- withCallingHandlers(
-      # A text without a newline would be taken for a file name.
-      tryCatch(data.table::fread(text = paste0(text, "\n"), sep = sep, header = FALSE, quote = "\"", colClasses = "character",
+      tryCatch(do.call(data.table::fread, c(input, list(sep = sep, header = FALSE, quote = "\"", colClasses = "character",
                                  na.strings = NULL, strip.white = TRUE, fill = TRUE, blank.lines.skip = FALSE,
-                                 showProgress = FALSE, encoding = "unknown", skip = 0, nrows = n),
+                                 showProgress = FALSE, encoding = "unknown", nrows = n))),
                error = function(e) {
                  failed <<- conditionMessage(e)
                  NULL
@@ -59,11 +62,12 @@ readDelimited <- function(bytes, path) {
       })
     list(dt = dt, failed = failed)
   }
-  header <- read(headerText, 1)$dt
+  header <- read(list(text = paste0(headerText, "\n")), 1)$dt
   header <- if (is.null(header)) character() else unlist(header, use.names = FALSE)
   if (!rows$count) fail(at(path, 1), "the table has a header line and no row")
-  body <- read(rawToChar(bytes[-seq_len(newline)]), rows$count)
+  input <- if (is.null(file)) list(text = paste0(rawToChar(bytes[-seq_len(newline)]), "\n")) else list(file = file, skip = 1)
   rm(bytes)
+  body <- read(input, rows$count)
   dt <- body$dt
   # A quoted cell across lines, or a stray quote, reads as another number of rows.
   if (!is.null(body$failed) || is.null(dt) || nrow(dt) != rows$count) {
@@ -75,14 +79,18 @@ readDelimited <- function(bytes, path) {
   tableCells(cells, header, path, rows$header + seq_len(nrow(cells)))
 }
 
-# An Excel workbook, read by readxl from a copy of its bytes (the input is read once).
+# An Excel workbook, read by readxl from the file, or from a copy of its bytes where the
+# file cannot be read again (a pipe).
 readWorkbook <- function(pieces, where, name) {
   if (!requireNamespace("readxl", quietly = TRUE)) fail(quoted(name), ": reading a workbook needs R's readxl (Debian: r-cran-readxl)")
-  copy <- tempfile(fileext = ".xlsx")
-  on.exit(unlink(copy))
-  con <- file(copy, "wb")
-  for (p in pieces) writeBin(p, con)
-  close(con)
+  copy <- attr(pieces, "file")
+  if (is.null(copy)) {
+    copy <- tempfile(fileext = ".xlsx")
+    on.exit(unlink(copy))
+    con <- file(copy, "wb")
+    for (p in pieces) writeBin(p, con)
+    close(con)
+  }
   rm(pieces)
   sheets <- tryCatch(readxl::excel_sheets(copy), error = function(e) fail(quoted(name), ": not a readable workbook (", conditionMessage(e), ")"))
   if (!length(sheets)) fail(quoted(name), ": the workbook has no sheet")

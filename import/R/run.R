@@ -29,8 +29,26 @@ run <- function(o, staging) {
   extraCalls <- lapply(o$calls, readCalls)
 
   kind <- if (o$counts) countStatistics else arrayStatistics
-  written <- 0
-  used <- setNames(rep(FALSE, length(comparisons)), names(comparisons))
+  # The comparisons of each experiment, all found before any is computed: a listed
+  # comparison that no experiment holds is named before a long run, not after it.
+  plan <- list()
+  for (platform in platforms) {
+    for (exp in unique(sheet$exp[sheet$platform == platform])) {
+      rows <- which(sheet$exp == exp)
+      tests <- experimentComparisons(rows, sheet, comparisons, exp)
+      if (!length(tests)) {
+        note("experiment ", exp, ": no listed comparison has samples of both groups here")
+        next
+      }
+      plan[[exp]] <- list(exp = exp, platform = platform, samples = sheet$sample[rows], tests = tests)
+    }
+  }
+  used <- unique(unlist(lapply(plan, function(e) names(e$tests)), use.names = FALSE))
+  unused <- setdiff(names(comparisons), used)
+  if (length(unused)) {
+    c <- comparisons[[unused[1]]]
+    fail(at(o$comparisons, c$line), quoted(c$name), ": no experiment has samples of both groups")
+  }
   # One matrix per platform; the files' blocks are then let go.
   data <- setNames(lapply(platforms, function(platform) {
     annotation <- given[[platform]]
@@ -45,35 +63,25 @@ run <- function(o, staging) {
     pd
   }), platforms)
   rm(inputs, blocks, extraCalls)
+  progress <- progressLine(sum(vapply(plan, function(e) length(e$tests), 0)) * length(o$norm))
   for (platform in platforms) {
     pd <- data[[platform]]
     ids <- identifierCells(pd)
-    for (exp in unique(sheet$exp[sheet$platform == platform])) {
-      rows <- which(sheet$exp == exp)
-      tests <- experimentComparisons(rows, sheet, comparisons, exp)
-      if (!length(tests)) {
-        note("experiment ", exp, ": no listed comparison has samples of both groups here")
-        next
-      }
-      used[names(tests)] <- TRUE
+    for (e in Filter(function(e) e$platform == platform, plan)) {
       for (method in o$norm) {
-        dir <- file.path(staging, "tree", exp, o$normFolder[[method]])
+        dir <- file.path(staging, "tree", e$exp, o$normFolder[[method]])
         dir.create(dir, recursive = TRUE)
-        results <- kind$results(pd, sheet$sample[rows], tests, method, o)
-        for (t in tests) {
-          writeTestResult(file.path(dir, t$name), ids, pd$spotIds, results[[t$name]])
-          written <- written + 1
-        }
+        # Each result written as soon as it is computed, and let go.
+        kind$results(pd, e$samples, e$tests, method, o, function(t, result) {
+          writeTestResult(file.path(dir, t$name), ids, pd$spotIds, result)
+          progress(paste0("experiment ", e$exp, ", ", t$name, ", ", method))
+        })
       }
-      note("experiment ", exp, ": ", length(tests), " comparison(s), ", length(pd$probes),
+      note("experiment ", e$exp, ": ", length(e$tests), " comparison(s), ", length(pd$probes),
            if (o$counts) " genes" else " probes")
     }
     data[[platform]][c("values", "absent")] <- list(NULL)
-  }
-  unused <- names(used)[!used]
-  if (length(unused)) {
-    c <- comparisons[[unused[1]]]
-    fail(at(o$comparisons, c$line), quoted(c$name), ": no experiment has samples of both groups")
+    rm(pd)
   }
   withRefSeq <- Filter(function(pd) !is.null(pd$annotation$columns$refSeq), data)
   for (pd in Filter(function(pd) !is.null(pd$annotation) && is.null(pd$annotation$columns$refSeq), data)) {
@@ -86,5 +94,18 @@ run <- function(o, staging) {
   } else if (length(platforms) > 1) {
     note("no platform table has a RefSeq column: no refseq_mapping.tsv written")
   }
-  written
+  progress(NULL)
+}
+
+# A progress line to standard error as each of `total` test result files is written:
+# which comparison, how many are done, and the time since the import started. Called
+# with NULL, it gives the number written.
+progressLine <- function(total) {
+  done <- 0
+  function(what) {
+    if (is.null(what)) return(done)
+    done <<- done + 1
+    seconds <- round(proc.time()[["elapsed"]])
+    note(what, ": ", done, " of ", total, " done, ", sprintf("%d:%02d", seconds %/% 60, seconds %% 60), " elapsed")
+  }
 }

@@ -67,9 +67,10 @@ absentCalls <- function(pd, flagBelow) {
 }
 
 # The statistics of arrays, in the form run() takes for each kind of data: prepare(pd, o)
-# once per platform; results(pd, samples, tests, method, o) per experiment and
-# normalization, one result per comparison: the columns of testGroups and the flag counts
-# of both groups (flags1, flags2), one per probe of pd, in pd's order.
+# once per platform; results(pd, samples, tests, method, o, each) per experiment and
+# normalization, which calls each(test, result) for one comparison after the other: the
+# columns of testGroups and the flag counts of both groups (flags1, flags2), one per
+# probe of pd, in pd's order.
 arrayStatistics <- list(
   prepare = function(pd, o) {
     pd$values <- toLog2(pd$values, o$log2, pd$name)
@@ -77,14 +78,14 @@ arrayStatistics <- list(
     pd$calls <- NULL
     pd
   },
-  results = function(pd, samples, tests, method, o) {
+  results = function(pd, samples, tests, method, o, each) {
     x <- normalize(pd$values[, samples, drop = FALSE], method)
     flags <- function(s) {
       if (is.null(pd$absent)) rep("0", length(pd$probes))
       else as.character(rowSums(pd$absent[, s, drop = FALSE]))
     }
-    lapply(tests, function(t) {
+    for (t in tests) {
       st <- testGroups(x[, t$first, drop = FALSE], x[, t$second, drop = FALSE], o$statistic)
-      c(st, list(flags1 = flags(t$first), flags2 = flags(t$second)))
-    })
+      each(t, c(st, list(flags1 = flags(t$first), flags2 = flags(t$second))))
+    }
   })

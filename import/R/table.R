@@ -5,14 +5,15 @@
 readTextLines <- function(path) textLines(readText(path), path)
 
 # The bytes of a text file, read whole; attribute "file": the path when the bytes are the
-# file's own (not inflated, no byte-order mark passed over), for readers that read it again.
+# file's own and it can be read again (a regular file, not inflated, no byte-order mark
+# passed over), for readers that read it again.
 readText <- function(path) {
   pieces <- readBytes(path)
-  gzipped <- attr(pieces, "gzipped")
+  file <- attr(pieces, "file")
   whole <- if (length(pieces) == 1) pieces[[1]] else unlist(pieces, use.names = FALSE)
   rm(pieces)
   bytes <- withoutByteOrderMark(whole, path)
-  if (length(bytes) == length(whole) && !gzipped) attr(bytes, "file") <- path
+  if (length(bytes) == length(whole) && !is.null(file)) attr(bytes, "file") <- file
   rm(whole)
   if (!length(bytes)) fail(quoted(path), ": empty file")
   if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(path), ": a binary file (it holds NUL bytes)")

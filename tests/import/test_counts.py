@@ -11,6 +11,7 @@ Exits with status 77 (skipped) when R, limma, edgeR or org.Hs.eg.db is missing.
 import gzip
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -109,13 +110,57 @@ class Counts(unittest.TestCase):
             f.write("\n".join(lines) + "\n")
 
     @classmethod
-    def run_import(cls, *args, out, inputs=("counts.tsv",), sheet="sheet.tsv"):
+    def run_import(cls, *args, out, inputs=("counts.tsv",), sheet="sheet.tsv", stdin=None):
+        """stdin: a file whose bytes reach the importer's standard input through a pipe."""
+        piped = None
+        if stdin:
+            with open(cls.path(stdin), "rb") as f:
+                piped = f.read()
         return subprocess.run([IMPORTER, "--counts", *args, "--sheet", sheet, "--comparisons", "comparisons.tsv",
-                               "-o", out, *inputs], cwd=cls.dir, capture_output=True, text=True)
+                               "-o", out, *inputs], cwd=cls.dir, input=piped, capture_output=True,
+                              text=stdin is None, timeout=600)
 
     def assertClose(self, text, expected, what):
         self.assertTrue(math.isclose(float(text), expected, rel_tol=2e-5, abs_tol=1e-12),
                         "%s: %s, expected %r" % (what, text, expected))
+
+    def test_one_progress_line_per_comparison(self):
+        progress = [l for l in self.main.stderr.splitlines() if " done, " in l]
+        expected = ["experiment %s, T_vs_N, %s: %d of 6 done, " % (exp, method, 3 * i + j + 1)
+                    for i, exp in enumerate(GROUPS) for j, method in enumerate(METHODS)]
+        self.assertEqual(len(progress), len(expected), self.main.stderr)
+        for line, start in zip(progress, expected):
+            self.assertRegex(line, r"^concord-import: %s\d+:\d\d elapsed$" % re.escape(start))
+
+    def assertAgrees(self, result, reference):
+        """The rows of a result file, whose statistics are checked against the reference's."""
+        rows = read_table(self.path(result))[1:]
+        reference = {r[0]: [float(x) for x in r[1:]] for r in read_table(self.path(reference))[1:]}
+        # The same genes kept, and never the one without reads.
+        self.assertEqual(sorted(r[1] for r in rows), sorted(reference))
+        self.assertNotIn(SILENT, reference)
+        for r in rows:
+            t, p, adj, avg, m1, m2 = reference[r[1]]
+            for column, value, what in [(10, t, "t"), (9, p, "p"), (11, adj, "adjusted p"),
+                                        (12, avg, "average"), (15, m1, "mean T"), (16, m2, "mean N")]:
+                self.assertClose(r[column], value, "%s %s" % (r[1], what))
+        return rows
+
+    def test_estimated_counts_are_taken_with_one_note_and_agree_with_the_reference(self):
+        # Fractional counts as a transcript-level quantifier writes them; zeros stay zeros.
+        plain = read_table(self.path("counts.tsv"))
+        self.write("estimated.tsv", ["\t".join(plain[0])] +
+                   ["\t".join([r[0]] + ["%.3f" % (int(c) * 0.731) for c in r[1:]]) for r in plain[1:]])
+        fractional = sum(int(c) % 1000 != 0 for r in plain[1:] for c in r[1:])
+        t_samples, n_samples = [s for s in GROUPS["RS_siteA"]["T"] if s != EMPTY], GROUPS["RS_siteA"]["N"]
+        subprocess.run(["Rscript", "--vanilla", REFERENCE, self.path("estimated.tsv"), ",".join(t_samples),
+                        ",".join(n_samples), "TMM", self.path("ref-estimated.tsv")], check=True)
+        result = self.run_import(out="estimated", inputs=["estimated.tsv"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        notes = [l for l in result.stderr.splitlines() if "estimated counts" in l]
+        self.assertEqual(notes, ['concord-import: "estimated.tsv": %d counts are not whole numbers; taken as '
+                                 'estimated counts (as transcript-level quantifiers give them)' % fractional])
+        self.assertAgrees("estimated/tree/RS_siteA/tmm/T_vs_N", "ref-estimated.tsv")
 
     def test_statistics_agree_with_the_reference_and_the_changed_genes_come_first(self):
         self.assertEqual(self.main.returncode, 0, self.main.stderr)
@@ -125,17 +170,8 @@ class Counts(unittest.TestCase):
             t_samples = [s for s in groups["T"] if s != EMPTY]
             for method in METHODS:
                 with self.subTest(exp=exp, method=method):
-                    rows = read_table(self.path("main/tree/%s/%s/T_vs_N" % (exp, method)))[1:]
-                    reference = {r[0]: [float(x) for x in r[1:]]
-                                 for r in read_table(self.path("ref-%s-%s.tsv" % (exp, method)))[1:]}
-                    # The same genes kept, and never the one without reads.
-                    self.assertEqual(sorted(r[1] for r in rows), sorted(reference))
-                    self.assertNotIn(SILENT, reference)
+                    rows = self.assertAgrees("main/tree/%s/%s/T_vs_N" % (exp, method), "ref-%s-%s.tsv" % (exp, method))
                     for r in rows:
-                        t, p, adj, avg, m1, m2 = reference[r[1]]
-                        for column, value, what in [(10, t, "t"), (9, p, "p"), (11, adj, "adjusted p"),
-                                                    (12, avg, "average"), (15, m1, "mean T"), (16, m2, "mean N")]:
-                            self.assertClose(r[column], value, "%s %s" % (r[1], what))
                         i = GENES.index(r[1])
                         zeros = [str(sum(self.counts[s][i] == 0 for s in members))
                                  for members in (t_samples, groups["N"])]
@@ -166,15 +202,18 @@ class Counts(unittest.TestCase):
         expected = {name: rows for name, rows in files_under(self.path("main")).items()
                     if name.startswith("refseq") or "/tmm/" in name}
         for kind, ids, matrix in [("entrez", entrez, "entrez.tsv.gz"), ("ensembl", ensembl, "featurecounts.txt.gz")]:
-            with self.subTest(kind):
-                result = self.run_import("--gene-ids", kind, out="out-" + kind, inputs=[matrix])
-                self.assertEqual(result.returncode, 0, result.stderr)
-                symbol_of = {v: k for k, v in ids.items()}
-                got = files_under(self.path("out-" + kind))
-                for rows in got.values():
-                    for r in rows[1:]:  # the gene id is the second cell of the mapping and of a result
-                        r[1] = symbol_of.get(r[1], r[1])
-                self.assertEqual(got, expected)
+            for piped in (False, True):  # through a pipe, which is read once
+                with self.subTest(kind, piped=piped):
+                    out = "out-%s-%s" % (kind, piped)
+                    result = self.run_import("--gene-ids", kind, out=out, inputs=["/dev/stdin" if piped else matrix],
+                                             stdin=matrix if piped else None)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    symbol_of = {v: k for k, v in ids.items()}
+                    got = files_under(self.path(out))
+                    for rows in got.values():
+                        for r in rows[1:]:  # the gene id is the second cell of the mapping and of a result
+                            r[1] = symbol_of.get(r[1], r[1])
+                    self.assertEqual(got, expected)
 
     def test_well_known_genes_stand_for_their_lowest_numbered_nm_accession(self):
         symbols = [g[0] for g in REAL]
@@ -224,9 +263,11 @@ class Counts(unittest.TestCase):
         cases = [
             # (what, matrix lines, sheet lines, extra arguments, expected message)
             ("negative count", with_cell(5, 3, "-2"), None, [],
-             r'^"bad\.tsv":5: "-2" in column "A_T3" is not a count \(a whole number of reads, 0 or more\)$'),
-            ("fractional count", with_cell(9, 1, "12.5"), None, [],
-             r'^"bad\.tsv":9: "12\.5" in column "A_T1" is not a count'),
+             r'^"bad\.tsv":5: "-2" in column "A_T3" is not a count \(a number of reads, 0 or more\)$'),
+            ("negative estimated count", with_cell(9, 1, "-0.5"), None, [],
+             r'^"bad\.tsv":9: "-0\.5" in column "A_T1" is not a count'),
+            ("infinite count", with_cell(6, 2, "Inf"), None, [], r'^"bad\.tsv":6: "Inf" in column "A_T2" is not a count'),
+            ("NA count", with_cell(7, 2, "NA"), None, [], r'^"bad\.tsv":7: "NA" in column "A_T2" is not a count'),
             ("non-numeric cell", with_cell(3, 2, "x1"), None, [],
              r'^"bad\.tsv":3: "x1" in column "A_T2" is not a count'),
             ("missing cell", with_cell(4, 4, ""), None, [], r'^"bad\.tsv":4: "" in column "A_T4" is not a count'),

@@ -523,6 +523,50 @@ class GzippedInput(Workspace):
                     self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
 
 
+class PipedInput(Workspace):
+    """Every kind of input read from a pipe, a FIFO or standard input, which can be read
+    only once, gives the tree its file gives."""
+
+    def test_each_kind_of_input_from_a_pipe_gives_the_golden_tree(self):
+        self.gzip_text("p1.tsv")
+        soft = self.write_family_soft()
+        cases = [
+            # (what, bash command: $1 is the importer, golden tree)
+            ("process substitution for every input",
+             '"$1" --statistic welch --calls <(cat calls.tsv) --annotation P1=<(cat p1_platform.tsv) '
+             '--annotation P2=<(gzip -c p2_platform.tsv) --sheet <(cat sheet.tsv) --comparisons <(cat comparisons.tsv) '
+             '-o out <(cat p1.tsv.gz) <(cat p2.tsv)', "welch_calls_annotation"),
+            ("a FIFO and standard input",
+             'mkfifo fifo && { cat p1.tsv >fifo & } && cat p2.tsv | "$1" --norm given --sheet sheet.tsv '
+             '--comparisons comparisons.tsv -o out fifo /dev/stdin', "limma"),
+            ("a gzipped SOFT file on standard input",
+             'cat %s | "$1" --statistic welch --sheet sheet.tsv --comparisons comparisons.tsv -o out /dev/stdin' % soft,
+             "welch_calls_annotation"),
+        ]
+        for what, command, golden in cases:
+            with self.subTest(what):
+                shutil.rmtree(self.path("out"), ignore_errors=True)
+                result = subprocess.run(["bash", "-c", command, "bash", IMPORTER], cwd=self.dir,
+                                        capture_output=True, text=True, timeout=120)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertNotIn("Warning", result.stderr)
+                self.assertEqual(files_under(self.path("out")), files_under(os.path.join(GOLDEN, golden)))
+
+    def test_a_cut_gzip_stream_is_refused(self):
+        self.gzip_text("p1.tsv")
+        with open(self.path("p1.tsv.gz"), "rb") as f:
+            packed = f.read()
+        result = subprocess.run([IMPORTER, "--sheet", "sheet.tsv", "--comparisons", "comparisons.tsv", "-o", "out",
+                                 "/dev/stdin", "p2.tsv"], cwd=self.dir, input=packed[:-10], capture_output=True)
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr.decode(), r'^concord-import: "/dev/stdin": truncated or damaged gzip data \(')
+        self.assertEqual([n for n in os.listdir(self.dir) if n == "out" or n.startswith(".out.")], [])
+
+    def gzip_text(self, name):
+        with open(self.path(name), "rb") as f, open(self.path(name + ".gz"), "wb") as g:
+            g.write(gzip_bytes(f.read()))
+
+
 class Interrupted(Workspace):
     """A run stopped by a signal leaves neither the output nor its hidden staging directory."""
 
