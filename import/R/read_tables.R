@@ -11,7 +11,9 @@ splitSheetName <- function(path) {
   else list(path = path, sheet = NULL)
 }
 
-readResultTable <- function(name) {
+# fields: NULL, or for a header the columns tableNumbers takes (fastFields), which are
+# then read as numbers straight away where the table allows it (see fastTable).
+readResultTable <- function(name, fields = NULL) {
   where <- splitSheetName(name)
   pieces <- readBytes(where$path)
   if (!length(pieces)) fail(quoted(name), ": empty file")
@@ -29,12 +31,12 @@ readResultTable <- function(name) {
   if (length(bytes) != length(whole)) file <- NULL
   rm(whole)
   if (length(grepRaw(as.raw(0), bytes, fixed = TRUE))) fail(quoted(name), ": a binary file (it holds NUL bytes)")
-  readDelimited(bytes, name, file)
+  readDelimited(bytes, name, file, fields)
 }
 
 # Text: the separator is the tab when the header line has one, else the comma. A header
 # line one cell short is R's write.table with row names: their column is named "".
-readDelimited <- function(bytes, path, file = NULL) {
+readDelimited <- function(bytes, path, file = NULL, fields = NULL) {
   rows <- dataRows(bytes)
   if (is.null(rows)) {
     if (!length(grepRaw("[^\r\n]", rawToChar(bytes)))) fail(quoted(path), ": no text in the file")
@@ -46,11 +48,11 @@ readDelimited <- function(bytes, path, file = NULL) {
   sep <- if (grepl("\t", headerText, fixed = TRUE)) "\t" else ","
   # input: text = the cells (a text without a newline would be taken for a file name), or
   # the file and the lines to skip.
-  read <- function(input, n) {
+  read <- function(input, n, classes = "character", na = NULL) {
     failed <- NULL
     dt <- withCallingHandlers(
-      tryCatch(do.call(data.table::fread, c(input, list(sep = sep, header = FALSE, quote = "\"", colClasses = "character",
-                                 na.strings = NULL, strip.white = TRUE, fill = TRUE, blank.lines.skip = FALSE,
+      tryCatch(do.call(data.table::fread, c(input, list(sep = sep, header = FALSE, quote = "\"", colClasses = classes,
+                                 na.strings = na, strip.white = TRUE, fill = TRUE, blank.lines.skip = FALSE,
                                  showProgress = FALSE, encoding = "unknown", nrows = n))),
                error = function(e) {
                  failed <<- conditionMessage(e)
@@ -65,8 +67,20 @@ readDelimited <- function(bytes, path, file = NULL) {
   header <- read(list(text = paste0(headerText, "\n")), 1)$dt
   header <- if (is.null(header)) character() else unlist(header, use.names = FALSE)
   if (!rows$count) fail(at(path, 1), "the table has a header line and no row")
-  input <- if (is.null(file)) list(text = paste0(rawToChar(bytes[-seq_len(newline)]), "\n")) else list(file = file, skip = 1)
+  # Bytes that are no file to read again (inflated, or without their byte order mark) are
+  # kept in a temporary one: fread reads a file faster than one text of them all.
+  if (is.null(file)) {
+    file <- tempfile("table-")
+    on.exit(unlink(file))
+    con <- file(file, "wb")
+    tryCatch(writeBin(bytes, con), finally = close(con))
+  }
+  input <- list(file = file, skip = 1)
   rm(bytes)
+  if (!is.null(fields)) {
+    fast <- fastTable(read, input, rows, header, fields, path)
+    if (!is.null(fast)) return(fast)
+  }
   body <- read(input, rows$count)
   dt <- body$dt
   # A quoted cell across lines, or a stray quote, reads as another number of rows.
@@ -77,6 +91,47 @@ readDelimited <- function(bytes, path, file = NULL) {
   cells <- as.matrix(dt)
   cells[is.na(cells)] <- ""
   tableCells(cells, header, path, rows$header + seq_len(nrow(cells)))
+}
+
+# The table with the columns that tableNumbers takes as numbers read by fread as numbers
+# (`columns`, by index of the header; no text of their cells), or NULL, and the table is
+# then read cell by cell as texts, which names any fault exactly: where the rows are not
+# as wide as the header, a column holds a text that is no number, "Inf" or "NaN", a
+# p-value lies outside [0, 1] or a gene id is empty or "NA".
+fastTable <- function(read, input, rows, header, fields, path) {
+  first <- read(input, 1)
+  if (!is.null(first$failed) || is.null(first$dt)) return(NULL)
+  first <- first$dt
+  header <- trimws(header)
+  if (length(header) == ncol(first) - 1) header <- c("", header)
+  if (length(header) != ncol(first)) return(NULL)
+  want <- fields(header)
+  if (is.null(want)) return(NULL)
+  others <- setdiff(seq_along(header), want$numeric)
+  body <- read(input, rows$count, list(numeric = want$numeric, character = others), c("", "NA"))
+  dt <- body$dt
+  if (!is.null(body$failed) || is.null(dt) || nrow(dt) != rows$count || ncol(dt) != length(header)) return(NULL)
+  for (k in want$numeric) {
+    v <- dt[[k]]
+    if (!is.double(v) || any(is.nan(v) | is.infinite(v))) return(NULL)
+  }
+  p <- dt[[want$p]]
+  if (any(!is.na(p) & (p < 0 | p > 1)) || anyNA(dt[[want$id]])) return(NULL)
+  list(path = path, cells = NULL, header = header, columns = as.list(dt), lines = rows$header + seq_len(nrow(dt)))
+}
+
+# For the columns given to readResultTable: the columns of a header (its row names' column
+# named "") that tableNumbers reads, by index (id, p, numeric), or NULL for a header of no
+# format known. `given`: the --columns format.
+fastFields <- function(given) {
+  function(header) {
+    f <- tryCatch(tableFormat(header, "", 0, given), importFailure = function(e) NULL)
+    if (is.null(f)) return(NULL)
+    k <- vapply(tableFields, function(field) formatColumn(f, field, header), 1L)
+    numeric <- unique(k[-1][!is.na(k[-1])])
+    if (is.na(k[["id"]]) || k[["id"]] %in% numeric) return(NULL)
+    list(id = k[["id"]], p = k[["p"]], numeric = numeric)
+  }
 }
 
 # An Excel workbook, read by readxl from the file, or from a copy of its bytes where the

@@ -64,19 +64,22 @@ readTableSheet <- function(path, files) {
 
 # One table's numbers, checked: ids once each, p-values in [0, 1]; any cell of a column
 # read that is neither a number nor a text of no value is an error.
+# A table read by fastTable has its columns read as numbers already, and no cell texts.
 tableNumbers <- function(tab, given) {
-  header <- colnames(tab$cells)
+  header <- if (is.null(tab$cells)) tab$header else colnames(tab$cells)
   f <- tableFormat(header, tab$path, tab$lines[1] - 1, given)
   idCol <- formatColumn(f, "id", header)
   if (is.na(idCol)) fail(at(tab$path, tab$lines[1] - 1), "the ", f$name, " table has no gene id column (its row names)")
-  ids <- tab$cells[, idCol]
+  ids <- if (is.null(tab$cells)) tab$columns[[idCol]] else tab$cells[, idCol]
   checkUniqueIds(ids, tab, "gene id")
   numbers <- function(field) {
     k <- formatColumn(f, field, header)
     if (is.na(k)) return(NULL)
+    if (is.null(tab$cells)) return(tab$columns[[k]])
     as.vector(toValues(tab$cells[, k, drop = FALSE], tab))
   }
-  cols <- setNames(lapply(c("p", "lfc", "stat", "mean", "adj"), numbers), c("p", "lfc", "stat", "mean", "adj"))
+  fields <- tableFields[-1]
+  cols <- setNames(lapply(fields, numbers), fields)
   bad <- !is.na(cols$p) & (cols$p < 0 | cols$p > 1)
   if (any(bad)) {
     k <- which(bad)[1]
@@ -105,8 +108,18 @@ runTables <- function(o, staging) {
   rows <- readTableSheet(o$sheet, o$inputs)
   given <- annotationsByPlatform(o$annotation, unique(rows$platform))
   columns <- if (!is.null(o$columns)) columnsFormat(o$columns)
-  # Each table read once, however many rows of the sheet name it.
-  results <- lapply(setNames(nm = unique(rows$file)), function(file) tableNumbers(readResultTable(file), columns))
+  # Each table read once, however many rows of the sheet name it. Its numbers wait in the
+  # staging directory until the spot ids of its platform are known; only its ids are held.
+  files <- unique(rows$file)
+  held <- file.path(staging, ".numbers")
+  dir.create(held)
+  heldAt <- function(file) file.path(held, match(file, files))
+  geneIds <- list()
+  for (file in files) {
+    st <- tableNumbers(readResultTable(file, fastFields(columns)), columns)
+    saveRDS(st[names(st) != "ids"], heldAt(file), compress = FALSE)
+    geneIds[[file]] <- st$ids
+  }
   written <- 0
   data <- list()
   for (platform in unique(rows$platform)) {
@@ -114,7 +127,7 @@ runTables <- function(o, staging) {
     kind <- mine$ids[1]
     # Spot ids follow the platform table, then the other ids in text order: the same
     # whatever order the tables list their genes in.
-    seen <- sort(unique(unlist(lapply(results[unique(mine$file)], `[[`, "ids"), use.names = FALSE)), method = "radix")
+    seen <- sort(unique(unlist(geneIds[unique(mine$file)], use.names = FALSE)), method = "radix")
     annotation <- tableAnnotation(platform, kind, seen, given)
     universe <- unique(c(annotation$ids, seen))
     probes <- universe[sort(match(seen, universe))]
@@ -126,19 +139,20 @@ runTables <- function(o, staging) {
     ids <- identifierCells(pd)
     for (r in seq_len(nrow(mine))) {
       x <- mine[r, ]
-      st <- results[[x$file]]
-      n <- length(st$ids)
-      st$rows <- match(st$ids, probes)
+      st <- readRDS(heldAt(x$file))
+      n <- length(geneIds[[x$file]])
+      st$rows <- match(geneIds[[x$file]], probes)
       size <- function(v) rep(if (v == "") "NA" else as.character(as.integer(v)), n)
       st <- c(st, list(flags1 = rep("NA", n), flags2 = rep("NA", n), n1 = size(x$n1), n2 = size(x$n2)))
       dir <- file.path(staging, "tree", x$exp, x$norm)
       dir.create(dir, recursive = TRUE, showWarnings = FALSE)
       writeTestResult(file.path(dir, x$comparison), ids, pd$spotIds, st)
-      written <- written + 1
     }
+    written <- written + nrow(mine)
     note("platform ", platform, ": ", nrow(mine), " table(s), ", length(probes), " ", kind, " ids")
     data[[platform]] <- pd
   }
+  unlink(held, recursive = TRUE)
   withRefSeq <- Filter(function(pd) !is.null(pd$annotation$columns$refSeq), data)
   if (length(withRefSeq)) {
     n <- writeMapping(file.path(staging, "refseq_mapping.tsv"), withRefSeq)

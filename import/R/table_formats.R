@@ -22,6 +22,8 @@ tableFormats <- list(
                 lfc = "logfoldchanges", stat = "scores", adj = "pvals_adj"))
 
 columnFields <- c("id", "p", "lfc", "stat", "mean")
+# Every field a table's columns are read for.
+tableFields <- c(columnFields, "adj")
 
 # The format --columns id=NAME,p=NAME,lfc=NAME[,stat=NAME][,mean=NAME] describes; the mean
 # is taken as an average on a log2 scale.
