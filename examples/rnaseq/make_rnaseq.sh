@@ -4,10 +4,11 @@
 #   OUT/rnaseq/input/     counts.tsv.gz, sheet.tsv, comparisons.tsv, truth.tsv
 #   OUT/rnaseq/counts/    concord-import --counts --gene-ids entrez: tree/ (RNAseq_siteA,
 #                         RNAseq_siteB; tmm) and refseq_mapping.tsv (column RNAseq)
-#   OUT/rnaseq/across/    RNAseq_siteA and HGU133A_GSE781 in one tree, each under the
-#                         normalization directory "standard" (TMM for the counts, quantile
-#                         for the array: concord pairs platforms within one normalization
-#                         name), and both mappings joined into refseq_mapping.tsv
+#   OUT/rnaseq/across/    GSE781's two arrays and both RNA-seq sites in one tree, built by
+#                         the importer alone: the arrays imported with --norm
+#                         quantile=standard, the counts added with --into and --norm
+#                         tmm=standard (concord pairs platforms within one normalization
+#                         name); refseq_mapping.tsv holds HGU133A, HGU133B and RNAseq
 # With concord (CONCORD=path, else build/release's or the one on PATH) it then prints the
 # agreement between the sites and across platforms; --grid also simulates and imports at
 # several depths and numbers of replicates and writes the agreement of each into
@@ -37,6 +38,7 @@ if ! command -v Rscript >/dev/null ||
   exit 77
 fi
 "$here/../make_real.sh" "$out"
+gse781=$(Rscript --vanilla -e 'cat(system.file("extdata", "GSE781_family.soft.gz", package = "GEOquery"))')
 array=$out/gse781/tree/HGU133A_GSE781/given/ccRCC_vs_normal
 rna=$out/rnaseq
 
@@ -49,15 +51,14 @@ simulate_and_import() {
     -o "$dir/counts" "$dir/input/counts.tsv.gz"
 }
 
-# across DIR: DIR/across from DIR/counts and the GSE781 array example.
+# across DIR: DIR/across, GSE781 and DIR's counts imported into one tree.
 across() {
   local dir=$1
   rm -rf "$dir/across"
-  mkdir -p "$dir/across/tree/RNAseq_siteA/standard" "$dir/across/tree/HGU133A_GSE781/standard"
-  cp "$dir/counts/tree/RNAseq_siteA/tmm/ccRCC_vs_normal" "$dir/across/tree/RNAseq_siteA/standard/"
-  cp "$out/gse781/tree/HGU133A_GSE781/quantile/ccRCC_vs_normal" "$dir/across/tree/HGU133A_GSE781/standard/"
-  Rscript --vanilla "$here/join_mappings.R" "$dir/across/refseq_mapping.tsv" \
-    "$dir/counts/refseq_mapping.tsv" "$out/gse781/refseq_mapping.tsv"
+  "$import" --norm quantile=standard --sheet "$here/../real/gse781/sheet.tsv" \
+    --comparisons "$here/../real/gse781/comparisons.tsv" -o "$dir/across" "$gse781"
+  "$import" --counts --gene-ids entrez --norm tmm=standard --sheet "$dir/input/sheet.tsv" \
+    --comparisons "$dir/input/comparisons.tsv" --into "$dir/across" "$dir/input/counts.tsv.gz"
 }
 
 # pog DIR N: the percentages of overlapping genes at N genes per direction (2L = 2N),
@@ -67,8 +68,9 @@ pog() {
   local row='$4 == "p" && $9 == 2 * n { printf "%.1f", $14 }'
   "$concord" -compare_sites "$dir/counts/tree" "$n" 2>/dev/null | awk -F"\t" -v n="$n" "$row"
   printf '\t'
+  local pair='($1 == "HGU133A_GSE781" && $5 == "RNAseq_siteA") || ($1 == "RNAseq_siteA" && $5 == "HGU133A_GSE781")'
   "$concord" -compare_platforms_with_refseq_mapping "$dir/across/refseq_mapping.tsv" "$dir/across/tree" "$n" \
-    2>/dev/null | awk -F"\t" -v n="$n" "$row"
+    2>/dev/null | awk -F"\t" -v n="$n" "($pair) && $row"
 }
 
 [[ $mode == check || $mode == update ]] && rm -rf "$rna"

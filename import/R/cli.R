@@ -6,14 +6,19 @@ usage <- "usage: concord-import [--statistic limma|welch] [--norm given,quantile
                       --sheet FILE --comparisons FILE -o OUT EXPRESSION_FILE...
        concord-import --counts [--norm tmm[,upperquartile][,none]] [--annotation [PLATFORM=]FILE]...
                       [--gene-ids entrez|ensembl|symbol]
-                      --sheet FILE --comparisons FILE -o OUT COUNT_MATRIX..."
+                      --sheet FILE --comparisons FILE -o OUT COUNT_MATRIX...
+       concord-import --tables [--columns id=NAME,p=NAME,lfc=NAME[,stat=NAME][,mean=NAME]]
+                      [--annotation [PLATFORM=]FILE]... --sheet FILE -o OUT TABLE...
+  --into OUT instead of -o OUT adds the experiments to the existing import OUT;
+  --norm METHOD=FOLDER names the normalization folder of METHOD (arrays and counts)."
 
 parseArgs <- function(args) {
   o <- list(statistic = "limma", norm = NULL, log2 = "auto",
             annotation = character(), calls = character(), sheet = NULL,
             comparisons = NULL, out = NULL, inputs = character(), counts = FALSE, geneIds = NULL,
-            flagBelow = NULL)
+            flagBelow = NULL, tables = FALSE, columns = NULL, into = FALSE)
   arrayOnly <- character()  # options that count matrices do not take, as given
+  tableless <- character()  # options that result tables do not take
   i <- 1
   value <- function() {
     if (i + 1 > length(args)) fail(quoted(args[i]), " needs a value\n", usage)
@@ -27,7 +32,19 @@ parseArgs <- function(args) {
       quit(status = 0)
     }
     if (a %in% c("--statistic", "--log2", "--calls", "--flag-below")) arrayOnly <- c(arrayOnly, a)
-    if (a == "--counts") {
+    if (a %in% c("--statistic", "--log2", "--calls", "--flag-below", "--norm", "--gene-ids", "--comparisons", "--counts")) {
+      tableless <- c(tableless, a)
+    }
+    if (a == "--tables") {
+      o$tables <- TRUE
+      i <- i - 1
+    }
+    else if (a == "--columns") o$columns <- value()
+    else if (a == "--into") {
+      o$out <- value()
+      o$into <- TRUE
+    }
+    else if (a == "--counts") {
       o$counts <- TRUE
       i <- i - 1
     }
@@ -58,15 +75,38 @@ parseArgs <- function(args) {
   if (!is.null(o$geneIds) && !o$geneIds %in% geneIdKinds) {
     fail("--gene-ids must be ", paste(geneIdKinds, collapse = ", "), ", not ", quoted(o$geneIds))
   }
+  if (o$tables) return(tableArgs(o, tableless))
+  if (!is.null(o$columns)) fail("--columns is for result tables (--tables)")
   if (o$counts && length(arrayOnly)) fail(arrayOnly[1], " is for arrays; counts are tested by voom and limma")
   methods <- if (o$counts) names(countNormMethods) else normMethods
   if (is.null(o$norm)) o$norm <- if (o$counts) "tmm" else c("given", "quantile")
+  o$normFolder <- normFolders(o$norm)
+  o$norm <- names(o$normFolder)
   bad <- setdiff(o$norm, methods)
   if (length(bad) || !length(o$norm) || anyDuplicated(o$norm)) {
     fail("--norm takes distinct names among ", paste(methods, collapse = ", "), if (o$counts) " with --counts")
   }
   if (is.null(o$sheet) || is.null(o$comparisons) || is.null(o$out) || !length(o$inputs)) {
     fail("the sample sheet, the comparisons, the output and an expression file are needed\n", usage)
+  }
+  o
+}
+
+# --norm METHOD=FOLDER: the folder that METHOD's results go to (by default its own name),
+# so that imports of different kinds meet under one normalization name.
+normFolders <- function(values) {
+  method <- sub("=.*", "", values)
+  folder <- ifelse(grepl("=", values, fixed = TRUE), sub("^[^=]*=", "", values), method)
+  for (f in folder) checkName(f, "a normalization folder name", "--norm: ")
+  if (anyDuplicated(folder)) fail("--norm: two methods cannot share the folder ", quoted(folder[anyDuplicated(folder)]))
+  setNames(folder, method)
+}
+
+# The command line of --tables: a sheet, an output and tables; no option of the other imports.
+tableArgs <- function(o, tableless) {
+  if (length(tableless)) fail(tableless[1], " is not for result tables (--tables)")
+  if (is.null(o$sheet) || is.null(o$out) || !length(o$inputs)) {
+    fail("the sheet of tables, the output and a table are needed\n", usage)
   }
   o
 }

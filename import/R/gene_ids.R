@@ -7,8 +7,15 @@
 
 geneIdKinds <- c("entrez", "ensembl", "symbol")
 
-# Each table of the annotation database as a two-column data frame: Entrez gene id, value.
+# Each table of the annotation database as a two-column data frame: Entrez gene id, value;
+# read once per run, however many platforms take their genes from it.
 annotationDatabase <- function() {
+  if (is.null(annotationTables)) annotationTables <<- readAnnotationDatabase()
+  annotationTables
+}
+annotationTables <- NULL
+
+readAnnotationDatabase <- function() {
   path <- system.file("extdata", "org.Hs.eg.sqlite", package = "org.Hs.eg.db")
   missing <- c(if (!nzchar(path)) "org.Hs.eg.db", if (!requireNamespace("RSQLite", quietly = TRUE)) "RSQLite")
   if (length(missing)) {
@@ -57,7 +64,10 @@ geneAnnotation <- function(ids, kind) {
     t <- t[t$gene %in% gene, ]
     t <- t[order(t$gene, t$value), ]
     t <- t[!duplicated(t), ]
-    joined <- tapply(t$value, t$gene, paste, collapse = " /// ")
+    # Most genes have one value: only the others are joined one by one.
+    several <- t$gene %in% t$gene[duplicated(t$gene)]
+    joined <- c(setNames(t$value[!several], t$gene[!several]),
+                tapply(t$value[several], t$gene[several], paste, collapse = " /// "))
     setNames(unname(joined[gene]), ids)
   }
   list(path = "org.Hs.eg.db", ids = ids,

@@ -26,14 +26,18 @@ main <- function(args) {
   status <- tryCatch({
     o <- parseArgs(args)
     out <- sub("/+$", "", o$out)
-    if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output")
+    if (o$into) checkInto(out)
+    else if (file.exists(out)) fail(quoted(out), ": exists already; remove it or name another output")
     parent <- dirname(out)
     if (!dir.exists(parent)) fail(quoted(parent), ": no such directory")
     staging <- stagingDir(out)
-    n <- run(o, staging)
+    n <- (if (o$tables) runTables else run)(o, staging)
     # R's temporary directory is not part of the output.
     unlink(tempdir(), recursive = TRUE)
-    if (!file.rename(staging, out)) fail(quoted(out), ": cannot rename ", quoted(staging), " to it")
+    if (o$into) {
+      mergeInto(out, staging)
+      replaceWith(out, staging)
+    } else if (!file.rename(staging, out)) fail(quoted(out), ": cannot rename ", quoted(staging), " to it")
     staging <- NULL
     note("wrote ", n, " test result files into ", quoted(out))
     0

@@ -74,7 +74,7 @@ run <- function(o, staging) {
     ids <- identifierCells(pd)
     for (e in Filter(function(e) e$platform == platform, plan)) {
       for (method in o$norm) {
-        dir <- file.path(staging, "tree", e$exp, method)
+        dir <- file.path(staging, "tree", e$exp, o$normFolder[[method]])
         dir.create(dir, recursive = TRUE)
         # Each result written as soon as it is computed, and let go.
         kind$results(pd, e$samples, e$tests, method, o, function(t, result) {

@@ -4,11 +4,11 @@ resultHeader <- c("GenBankAcc", "ProbeSetID", "EntrezGene", "Chromosome", "GeneS
             "Cytoband", "GeneTitle", "SpotID", "PValue", "TStat", "AdjPValue", "MeanAllInts",
             "BadFlagsGrp1", "BadFlagsGrp2", "MeanGrp1", "MeanGrp2", "CountGrp1", "CountGrp2")
 
-# Six significant digits; "NA" for no value.
-num <- function(x) {
+# Numbers as written, with six significant digits ("%.6g"): NaN as no value ("NA"), no "-0".
+plainNumbers <- function(x) {
   x[is.nan(x)] <- NA
-  x[!is.na(x) & x == 0] <- 0  # no "-0"
-  sprintf("%.6g", x)  # "NA" for NA
+  x[!is.na(x) & x == 0] <- 0
+  x
 }
 
 # Identifier cells: tabs, carriage returns and newlines become blanks.
@@ -42,8 +42,10 @@ writeTestResult <- function(path, ids, spotIds, st) {
     spotIds <- spotIds[st$rows]
   }
   o <- order(st$p, spotIds, na.last = TRUE)
-  rows <- paste(ids[o], num(st$p[o]), num(st$t[o]), num(st$adj[o]), num(st$avg[o]), st$flags1[o], st$flags2[o],
-                num(st$m1[o]), num(st$m2[o]), st$n1[o], st$n2[o], sep = "\t")
+  x <- function(v) plainNumbers(v[o])
+  # One sprintf for the whole row: no text of its own for each cell.
+  rows <- sprintf("%s\t%.6g\t%.6g\t%.6g\t%.6g\t%s\t%s\t%.6g\t%.6g\t%s\t%s", ids[o], x(st$p), x(st$t), x(st$adj), x(st$avg),
+                  st$flags1[o], st$flags2[o], x(st$m1), x(st$m2), st$n1[o], st$n2[o])
   writeLinesTo(c(paste(resultHeader, collapse = "\t"), rows), path)
 }
 
@@ -56,12 +58,24 @@ primaryRefSeq <- function(cell) {
   if (length(nm)) nm[1] else if (length(acc)) acc[1] else NA_character_
 }
 
+# primaryRefSeq of each cell; a cell of one accession (most of them) is its own.
+primaryRefSeqs <- function(cells) {
+  cells <- unname(cells)
+  r <- rep(NA_character_, length(cells))
+  one <- !is.na(cells) & !grepl("///", cells, fixed = TRUE)
+  acc <- trimws(cells[one])
+  r[one] <- ifelse(grepl("^[A-Z]{2}_[0-9]", acc), acc, NA_character_)
+  many <- which(!is.na(cells) & !one)
+  r[many] <- vapply(cells[many], primaryRefSeq, "", USE.NAMES = FALSE)
+  r
+}
+
 # One row per reference sequence and n-th probe: a RefSeq that several probes of one
 # platform stand for repeats, as the mapping file allows.
 writeMapping <- function(path, platforms) {
   pieces <- lapply(platforms, function(pd) {
     cells <- pd$annotation$columns$refSeq[pd$probes]
-    r <- vapply(cells, primaryRefSeq, "", USE.NAMES = FALSE)
+    r <- primaryRefSeqs(cells)
     data.frame(refSeq = r, probe = pd$probes, platform = pd$name)[!is.na(r), ]
   })
   all <- do.call(rbind, pieces)
