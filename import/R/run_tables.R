@@ -44,11 +44,6 @@ readTableSheet <- function(path, files) {
       if (n != "" && !grepl("^[0-9]{1,9}$", n)) fail(where, "a group size is a whole number, not ", quoted(n))
     }
   }
-  sizeless <- sum(rows$n1 == "" | rows$n2 == "")
-  if (sizeless) {
-    note(sizeless, " table(s) without both group sizes (n1, n2 in the sheet): their counts are absent, ",
-         "which concord takes but tabulate stops on; give n1 and n2 to tabulate them")
-  }
   key <- paste(rows$exp, rows$norm, rows$comparison, sep = "/")
   d <- which(duplicated(key))
   if (length(d)) {
@@ -162,6 +157,11 @@ runTables <- function(o, staging) {
   if (length(withRefSeq)) {
     n <- writeMapping(file.path(staging, "refseq_mapping.tsv"), withRefSeq)
     note("refseq_mapping.tsv: ", n, " reference sequences on ", length(withRefSeq), " platform(s)")
+  }
+  sizeless <- sum(rows$n1 == "" | rows$n2 == "")
+  if (sizeless) {
+    note(sizeless, " table(s) without both group sizes (n1, n2 in the sheet): their counts are absent, ",
+         "which concord takes but tabulate stops on; give n1 and n2 to tabulate them")
   }
   written
 }

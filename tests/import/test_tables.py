@@ -228,6 +228,8 @@ class SameTreeFromEveryForm(Workspace):
         rows = tree_rows(self.path("out/tree/P1_a/given/T_vs_N"))
         self.assertEqual(rows["x1"][9:19], ["0.01", "2.57583", "0.02", "5", "NA", "NA", "5.5", "4.5", "NA", "NA"])
         self.assertEqual(rows["x2"][15:17], ["5", "7"])
+        # Counts absent (no n1, n2): tabulate stops on them, so the run says so.
+        self.assertIn("1 table(s) without both group sizes", result.stderr)
 
 
 class BadTables(Workspace):
