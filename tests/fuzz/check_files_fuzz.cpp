@@ -15,7 +15,8 @@
 // - nothing but a problem leaves the checker (no exception, no crash);
 // - a tool that fails was warned of: the checker reports an error;
 // - a count or CR-LF line end that the checker calls read (an error) makes
-//   a tool fail: no false "a tool that reads it stops here";
+//   a tool fail: no false "a tool that reads it stops here" (where the
+//   checker has read every file, the mapping file as it is);
 // - every problem of a file points into it: its line is a line of the file
 //   and its column within that line;
 // - readTextFile gives the file's rows exactly (the last line's newline
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -277,13 +279,18 @@ void checkInput(std::string_view input) {
             countRead = true;
     }
     // The checker reads a mapping file with CR-LF line ends as meant (and
-    // reports them): tabulate's ids then keep their carriage returns.
+    // reports them): tabulate's ids then keep their carriage returns. And it
+    // does not read a file that begins as a compressed one does (an error):
+    // what the tools make of its bytes, a later comparison that takes a
+    // count over, is unknown to it.
     const bool mappingAsMeant = !mappingGiven || files[2].find('\r') == std::string_view::npos;
+    const bool allRead =
+        std::none_of(written.begin(), written.end(), [](const auto& file) { return startsCompressed(file.second); });
     // The tools run only where an invariant depends on them (most inputs
     // have errors, none of them on a count).
     if (report.errors() == 0) {
         check(!toolsFail(scratch, files), "a tool fails and the checker finds no error");
-    } else if (countRead && mappingAsMeant) {
+    } else if (countRead && mappingAsMeant && allRead) {
         check(toolsFail(scratch, files), "a count called read, and no tool fails");
     }
 
