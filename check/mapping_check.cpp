@@ -45,6 +45,8 @@ MappingCheck::MappingCheck(const std::string& path, Report& report, std::uint64_
             columns_.push_back(Column{heading[c], heading.column(c)});
             idsOfColumn[c] = &idsByPlatform_.try_emplace(std::string(heading[c])).first->second;
         }
+        // A column holds at most an id a line: its table is made once.
+        for (auto& [platform, ids] : idsByPlatform_) ids.reserve(table_->rows());
         // A reference sequence's key is the number of its first line.
         std::unordered_map<std::string_view, std::size_t> lineOfRefSeq;
         for (std::size_t r = 1; r < table_->rows(); ++r) {
@@ -89,21 +91,44 @@ void ColumnIds::add(std::string_view id, std::uint32_t refSeq) {
     }
 }
 
+namespace {
+
+// FNV-1a of the text with its ASCII letters in lower case.
+std::uint64_t foldedHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(foldedCase(c))) * 1099511628211u;
+    return hash;
+}
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedCase(x) == foldedCase(y); });
+}
+
+}  // namespace
+
 ColumnIds::Match ColumnIds::lookUp(std::string_view id) {
     if (const auto found = heads_.find(id); found != heads_.end()) return Match{found->second, {}};
     if (!foldedBuilt_) {
-        for (const auto& [mapped, head] : heads_) byFolded_.try_emplace(foldedCase(mapped), mapped);
+        byFolded_.reserve(heads_.size());
+        for (const auto& [mapped, head] : heads_) byFolded_.emplace_back(foldedHash(mapped), mapped);
+        // By hash, then text: the same column's answer whatever the table's order.
+        std::sort(byFolded_.begin(), byFolded_.end());
         foldedBuilt_ = true;
     }
-    foldCase(id, folded_);
-    const auto found = byFolded_.find(folded_);
-    return Match{kNone, found == byFolded_.end() ? std::string_view() : found->second};
+    const std::uint64_t hash = foldedHash(id);
+    auto candidate = std::lower_bound(byFolded_.begin(), byFolded_.end(), std::pair(hash, std::string_view()));
+    for (; candidate != byFolded_.end() && candidate->first == hash; ++candidate) {
+        if (sameFolded(candidate->second, id)) return Match{kNone, candidate->second};
+    }
+    return Match{kNone, {}};
+}
+
+void ColumnIds::expectRows(std::size_t rows) {
+    if (byPosition_.size() < std::min(rows, kMaxPositions)) byPosition_.resize(std::min(rows, kMaxPositions));
 }
 
 ColumnIds::Match ColumnIds::find(std::size_t position, std::string_view id) {
-    // Positions beyond the spots of any expression array are looked up each
-    // time: a file of millions of rows costs no memory here beyond 6 MiB.
-    constexpr std::size_t kMaxPositions = std::size_t{1} << 17;
     if (position >= kMaxPositions || id.size() > sizeof Remembered::text) return lookUp(id);
     if (position >= byPosition_.size()) byPosition_.resize(position + 1);
     Remembered& r = byPosition_[position];

@@ -39,6 +39,8 @@ public:
 
     // `refSeq`: the reference sequence's key (the same for every line of it).
     void add(std::string_view id, std::uint32_t refSeq);
+    // Room for `ids` ids, made before they are added.
+    void reserve(std::size_t ids) { heads_.reserve(ids); }
     bool contains(std::string_view id) const { return heads_.contains(id); }
 
     // What a test result row's gene id is in the column: `head` names its
@@ -54,6 +56,9 @@ public:
         std::string_view folded;
     };
     Match find(std::size_t position, std::string_view id);
+    // Room for the places of a file of `rows` rows, made once for the file
+    // rather than as find() meets each place.
+    void expectRows(std::size_t rows);
 
     // Calls f(key) for each reference sequence of `head` (from find).
     template <class F>
@@ -75,10 +80,14 @@ private:
     };
     std::unordered_map<std::string_view, std::uint32_t> heads_;  // views into the mapping file's table
     std::vector<Node> nodes_;
-    std::unordered_map<std::string, std::string_view> byFolded_;  // built at the first exact miss
+    // The ids by a hash of their case-folded text, sorted: built at the first
+    // exact miss, in one array (no text copied), and consulted only on one.
+    std::vector<std::pair<std::uint64_t, std::string_view>> byFolded_;
     bool foldedBuilt_ = false;
-    std::string folded_;
-    // Ids of up to 24 bytes are remembered by position, longer ones looked up each time.
+    // Ids of up to 24 bytes are remembered by position, longer ones looked up
+    // each time. Places beyond the spots of any expression array are looked
+    // up each time: a file of millions of rows costs no memory here beyond 6 MiB.
+    static constexpr std::size_t kMaxPositions = std::size_t{1} << 17;
     struct Remembered {
         Match match;
         std::uint32_t length = kNone;  // no id's length: nothing remembered

@@ -187,6 +187,7 @@ void GroupCheck::check(const std::string& path, const core::SamplePair& pair, st
     ids.path = path;
     // By data row: the reference sequences of its gene id (ColumnIds::find).
     std::vector<std::uint32_t> heads(columnIds != nullptr ? table->rows() - 1 : 0, ColumnIds::kNone);
+    if (columnIds != nullptr) columnIds->expectRows(table->rows() - 1);
     SpotIds spotIds(table->rows());
     for (std::size_t r = 1; r < table->rows(); ++r) {
         const Line line(table->row(r), r + 1);

@@ -6,14 +6,17 @@
 // file of platform P1. An input beginning with the line "#self" names the
 // first file x_vs_x (a sample compared with itself), else x_vs_y; the
 // second is x_vs_z. They are written as the tree tree/P1_a/rma/ and checked
-// with concord-check's own entry point; then concord (its majority filter
-// on, every comparison read) and tabulate (with the mapping file, or
-// without one with every gene id its own reference sequence, as the checker
-// takes them) read the same tree. Invariants:
+// as concord-check checks a normalization directory (the mapping file's
+// check, the group's files in the order of their sample pairs, the mapping
+// against the tree); then, where an invariant needs them, concord (its
+// majority filter on, every comparison read) and tabulate (with the mapping
+// file, or without one with every gene id its own reference sequence, as
+// the checker takes them) read the same tree. Invariants:
 // - nothing but a problem leaves the checker (no exception, no crash);
 // - a tool that fails was warned of: the checker reports an error;
 // - a count or CR-LF line end that the checker calls read (an error) makes
-//   a tool fail: no false "a tool that reads it stops here";
+//   a tool fail: no false "a tool that reads it stops here" (where the
+//   checker has read every file, the mapping file as it is);
 // - every problem of a file points into it: its line is a line of the file
 //   and its column within that line;
 // - readTextFile gives the file's rows exactly (the last line's newline
@@ -24,6 +27,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/run.hpp"
+#include "check/mapping_check.hpp"
 #include "check/test_result_check.hpp"
 #include "check/text_file.hpp"
 #include "concord/run.hpp"
@@ -74,10 +78,11 @@ public:
     std::string toolMapping() const { return top_ + "/tool_map.tsv"; }
     int devNull() const { return devNull_; }
 
-    // Empties the tree's method directory of the files an input writes.
-    void reset() const {
+    // Removes the files of the last input that this one does not write.
+    void reset(bool self, bool second) const {
         std::filesystem::create_directories(methodDir());
-        for (const char* name : {"/x_vs_x", "/x_vs_y", "/x_vs_z"}) std::filesystem::remove(methodDir() + name);
+        std::filesystem::remove(methodDir() + (self ? "/x_vs_y" : "/x_vs_x"));
+        if (!second) std::filesystem::remove(methodDir() + "/x_vs_z");
     }
     static void write(const std::string& path, std::string_view content) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -203,8 +208,12 @@ std::string identityMapping(const std::vector<std::string_view>& files) {
     return text;
 }
 
-// Whether concord (majority filter on, every comparison read) or tabulate fails.
-bool toolsFail(const Scratch& scratch) {
+// Whether concord (majority filter on, every comparison read) or tabulate
+// fails on the tree; tabulate reads the mapping file, or without one every
+// gene id of the test result files as its own reference sequence.
+bool toolsFail(const Scratch& scratch, const std::vector<std::string_view>& files) {
+    Scratch::write(scratch.toolMapping(),
+                   files.size() > 2 ? std::string(files[2]) : identityMapping({files.begin(), files.end()}));
     // Made once: a writer's buffer is 64 kB, costly to clear for every input.
     static core::Writer out(scratch.devNull(), "standard output"), err(scratch.devNull(), "standard error");
     try {
@@ -223,25 +232,33 @@ void checkInput(std::string_view input) {
     if (self) input.remove_prefix(6);
     const std::vector<std::string_view> files = parts(input);
 
-    scratch.reset();
+    scratch.reset(self, files.size() > 1);
     std::vector<std::pair<std::string, std::string_view>> written;  // test result files
     written.emplace_back(scratch.methodDir() + (self ? "/x_vs_x" : "/x_vs_y"), files[0]);
     if (files.size() > 1) written.emplace_back(scratch.methodDir() + "/x_vs_z", files[1]);
     for (const auto& [path, content] : written) Scratch::write(path, content);
     const bool mappingGiven = files.size() > 2;
     if (mappingGiven) Scratch::write(scratch.mapping(), files[2]);
-    Scratch::write(scratch.toolMapping(),
-                   mappingGiven
-                       ? std::string(files[2])
-                       : identityMapping({files.begin(), files.begin() + std::min<std::size_t>(2, files.size())}));
 
+    // What concord-check does with the tree's one normalization directory
+    // (the listing and the pairings of the tree aside).
     ck::Report report;
-    const ck::Summary summary =
-        ck::checkAll(scratch.tree(), mappingGiven ? std::optional(scratch.mapping()) : std::nullopt, report);
-    check(summary.files == written.size(), "every test result file read");
-    std::uint64_t bytes = mappingGiven ? files[2].size() : 0;
-    for (const auto& [path, content] : written) bytes += content.size();
-    check(summary.bytes == bytes, "every byte read once");
+    std::uint64_t bytes = 0;
+    std::optional<ck::MappingCheck> mapping;
+    if (mappingGiven) mapping.emplace(scratch.mapping(), report, bytes);
+    const core::Platform platform("P1");
+    const ck::PlatformIds ids = mapping ? mapping->idsOf(platform) : ck::PlatformIds{};
+    ck::GroupCheck group(ids);
+    group.check(written[0].first, core::SamplePair{"x", self ? "x" : "y"}, bytes);
+    if (written.size() > 1) group.check(written[1].first, core::SamplePair{"x", "z"}, bytes);
+    for (ck::GroupCheck::Checked& checked : group.finish()) {
+        checked.problems.flushTo(report);
+        if (checked.ids) ids.ids->fileRead(std::move(*checked.ids));
+    }
+    if (mapping) mapping->reportAgainstTree({{platform, {core::Exp("P1_a")}}}, report);
+    std::uint64_t size = mappingGiven ? files[2].size() : 0;
+    for (const auto& [path, content] : written) size += content.size();
+    check(bytes == size, "every byte read once");
 
     bool countRead = false;  // an error on a count or on the CR-LF end of a row
     for (const ck::Problem& p : report.problems()) {
@@ -262,14 +279,19 @@ void checkInput(std::string_view input) {
             countRead = true;
     }
     // The checker reads a mapping file with CR-LF line ends as meant (and
-    // reports them): tabulate's ids then keep their carriage returns.
+    // reports them): tabulate's ids then keep their carriage returns. And it
+    // does not read a file that begins as a compressed one does (an error):
+    // what the tools make of its bytes, a later comparison that takes a
+    // count over, is unknown to it.
     const bool mappingAsMeant = !mappingGiven || files[2].find('\r') == std::string_view::npos;
+    const bool allRead =
+        std::none_of(written.begin(), written.end(), [](const auto& file) { return startsCompressed(file.second); });
     // The tools run only where an invariant depends on them (most inputs
     // have errors, none of them on a count).
     if (report.errors() == 0) {
-        check(!toolsFail(scratch), "a tool fails and the checker finds no error");
-    } else if (countRead && mappingAsMeant) {
-        check(toolsFail(scratch), "a count called read, and no tool fails");
+        check(!toolsFail(scratch, files), "a tool fails and the checker finds no error");
+    } else if (countRead && mappingAsMeant && allRead) {
+        check(toolsFail(scratch, files), "a count called read, and no tool fails");
     }
 
     for (const auto& [path, content] : written) {
