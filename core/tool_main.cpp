@@ -73,6 +73,10 @@ void reportFailure(std::string_view prog, std::string_view message) noexcept {
 void keepLargeBuffersInHeap() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // One heap for every thread: with an arena per worker, each arena would
+    // keep its own freed file buffers, and a run at two jobs would hold up
+    // to twice the memory of one.
+    mallopt(M_ARENA_MAX, 1);
 }
 
 int runTool(int argc, char** argv, const std::function<void(const std::vector<std::string>&, Streams)>& body) {

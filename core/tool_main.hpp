@@ -19,7 +19,8 @@ struct Streams {
 // Input files are read whole, one or two at a time, into buffers of many
 // megabytes. Keeping such buffers in the heap after they are freed lets the
 // next file reuse the same pages instead of faulting in fresh ones (which
-// costs more than parsing them). Called by runTool.
+// costs more than parsing them); the workers of a run share the one heap.
+// Called by runTool.
 void keepLargeBuffersInHeap();
 
 // Runs `body` with the arguments after the program name. Output written

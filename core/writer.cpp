@@ -39,12 +39,17 @@ bool Writer::tryFlush() noexcept {
 }
 
 void Writer::writeSlow(std::string_view text) {
-    drain();
-    if (text.size() < buffer_.size()) {
-        write(text);
-    } else if (!writeAll(text.data(), text.size())) {
-        throw Failure("error writing " + name_ + ": " + std::strerror(errno));
+    // Fill the buffer, write it out, and so on: a text longer than the
+    // buffer goes out in whole buffers all the same.
+    while (text.size() > buffer_.size() - used_) {
+        const std::size_t room = buffer_.size() - used_;
+        text.copy(buffer_.data() + used_, room);
+        used_ += room;
+        text.remove_prefix(room);
+        drain();
     }
+    text.copy(buffer_.data() + used_, text.size());
+    used_ += text.size();
 }
 
 }  // namespace core

@@ -16,6 +16,10 @@ public:
     // `name` names the stream in failure messages ("standard output").
     Writer(int fd, std::string name, std::size_t capacity = 1 << 16);
 
+    // The buffer is written out exactly when it is full and more is to come,
+    // so the writes a stream sees depend only on the bytes, never on how
+    // they were handed over (a row at a time, or a pairing's rows at once):
+    // a failing stream fails after the same bytes at any job count.
     void put(char ch) {
         if (used_ == buffer_.size()) drain();
         buffer_[used_++] = ch;
@@ -29,11 +33,19 @@ public:
         used_ += text.size();
     }
     void writeInt(long long value) {
-        reserve(kMaxIntChars);
+        if (buffer_.size() - used_ < kMaxIntChars) {
+            char digits[kMaxIntChars];
+            write(std::string_view(digits, static_cast<std::size_t>(formatInt(value, digits) - digits)));
+            return;
+        }
         used_ = static_cast<std::size_t>(formatInt(value, buffer_.data() + used_) - buffer_.data());
     }
     void writeReal(double value) {
-        reserve(kMaxRealChars);
+        if (buffer_.size() - used_ < kMaxRealChars) {
+            char digits[kMaxRealChars];
+            write(std::string_view(digits, static_cast<std::size_t>(formatReal(value, digits) - digits)));
+            return;
+        }
         used_ = static_cast<std::size_t>(formatReal(value, buffer_.data() + used_) - buffer_.data());
     }
 
@@ -43,9 +55,6 @@ public:
     bool tryFlush() noexcept;
 
 private:
-    void reserve(std::size_t n) {
-        if (buffer_.size() - used_ < n) drain();
-    }
     void drain();
     void writeSlow(std::string_view text);
     bool writeAll(const char* data, std::size_t size) noexcept;
@@ -54,6 +63,23 @@ private:
     std::string name_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+};
+
+// Output built in memory with the Writer's calls, to be written whole
+// later (a pairing's rows, computed on a worker).
+struct TextBuffer {
+    std::string text;
+
+    void put(char ch) { text += ch; }
+    void write(std::string_view s) { text += s; }
+    void writeInt(long long value) {
+        char digits[kMaxIntChars];
+        text.append(digits, formatInt(value, digits));
+    }
+    void writeReal(double value) {
+        char digits[kMaxRealChars];
+        text.append(digits, formatReal(value, digits));
+    }
 };
 
 }  // namespace core
