@@ -6,25 +6,13 @@
 
 #include "concord/report.hpp"
 #include "core/format.hpp"
+#include "core/writer.hpp"
 
 namespace chance {
 namespace {
 
 // A pairing's rows, built in memory so that they are written whole.
-struct RowBuffer {
-    std::string text;
-
-    void put(char ch) { text += ch; }
-    void write(std::string_view s) { text += s; }
-    void writeInt(long long value) {
-        char digits[core::kMaxIntChars];
-        text.append(digits, core::formatInt(value, digits));
-    }
-    void writeReal(double value) {
-        char digits[core::kMaxRealChars];
-        text.append(digits, core::formatReal(value, digits));
-    }
-};
+using RowBuffer = core::TextBuffer;
 
 // P below the least normal double cannot be written with all its digits:
 // it is written as that bound ("<2.2250738585072014e-308"), and

@@ -5,9 +5,14 @@
 // each pairing's files afresh, which the cache also does when reuse is off.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "concord/gene_identity.hpp"
 #include "concord/overlap.hpp"
@@ -61,11 +66,89 @@ public:
     // again. Files are read in pairing order: comparison 1's, then 2's.
     const PairingGroup& groupFor(const Pairing& pairing);
 
+    // The same groups, for `pairings` computed at once on several threads.
+    std::unique_ptr<class SharedPairingGroups> shared(const std::vector<Pairing>& pairings) const;
+
 private:
     SpotFilter filter_;
     const PrimaryRefSeqs* mapping_;
     FileReuse reuse_;
     std::unique_ptr<PairingGroup> current_;
+};
+
+// The groups of a run's pairings, for pairings computed at once on several
+// threads. Which files a group takes over from the group before it is fixed
+// up front, as PairingGroups takes them over in pairing order; a file is
+// read and filtered once, by the first pairing that needs it, and a group
+// is made once, by the first of its pairings, in the order PairingGroups
+// follows (so the same failure comes first). A file's spot ids are settled
+// before it is shared, and nothing writes to a group once it is made, so
+// pairings read both freely. Each file and group is let go once the last
+// pairing that needs it has it.
+class SharedPairingGroups {
+public:
+    SharedPairingGroups(const std::vector<Pairing>& pairings, SpotFilter filter, const PrimaryRefSeqs* mapping,
+                        FileReuse reuse);
+    SharedPairingGroups(const SharedPairingGroups&) = delete;
+    SharedPairingGroups& operator=(const SharedPairingGroups&) = delete;
+
+    // The group of pairing i (each pairing asks once); fails as
+    // PairingGroups::groupFor would for it.
+    std::shared_ptr<const PairingGroup> groupOf(std::size_t i);
+
+private:
+    // A value made once by whichever thread asks first; a failure to make
+    // it is kept and rethrown to every asker.
+    template <class T>
+    class Once {
+    public:
+        template <class Make>
+        const T& get(Make make) {
+            const std::lock_guard lock(mutex_);
+            if (!done_) {
+                try {
+                    value_ = make();
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+                done_ = true;
+            }
+            if (failure_) std::rethrow_exception(failure_);
+            return value_;
+        }
+        void release() {
+            const std::lock_guard lock(mutex_);
+            value_ = T{};
+        }
+
+    private:
+        std::mutex mutex_;
+        bool done_ = false;
+        T value_{};
+        std::exception_ptr failure_;
+    };
+    struct FileSlot {
+        std::string path;
+        core::Platform platform;
+        unsigned prefetch = 0;  // of the group that reads it first
+        Once<SideFileRef> read;
+        Once<const core::Tests*> filtered;  // into the file
+        std::atomic<std::size_t> groupsLeft{0};
+    };
+    struct GroupSlot {
+        std::size_t file1 = 0, file2 = 0;
+        bool oneFile = false;
+        Once<std::shared_ptr<const PairingGroup>> group;
+        std::atomic<std::size_t> pairingsLeft{0};
+    };
+    std::shared_ptr<const PairingGroup> load(GroupSlot& slot);
+    const core::Tests& filteredFile(FileSlot& file);
+
+    SpotFilter filter_;
+    const PrimaryRefSeqs* mapping_;
+    std::vector<std::unique_ptr<FileSlot>> files_;
+    std::vector<std::unique_ptr<GroupSlot>> groups_;
+    std::vector<std::size_t> groupOfPairing_;
 };
 
 }  // namespace concord

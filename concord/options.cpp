@@ -72,4 +72,12 @@ std::int32_t readSelectionLimit(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
+Opts::Opts(const std::string& selectionLimit, const core::MfrRefSeqsMap* mapping) : mapping_(mapping) {
+    try {
+        limit_ = readSelectionLimit(selectionLimit);
+    } catch (const core::Failure& f) {
+        limitFailure_ = f.what();
+    }
+}
+
 }  // namespace concord

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.hpp"
 #include "core/refseq_mapping.hpp"
 
 namespace concord {
@@ -37,21 +38,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 // minus sign, nothing after the digits, within 0 .. 2^31-1.
 std::int32_t readSelectionLimit(const std::string& text);
 
-// What reaches the overlap computation. The limit is read on first use so
-// that a bad one fails only when the first pairing's overlaps are computed.
+// What reaches the overlap computation. The limit is read at once but its
+// failure is kept for its first use, so that a bad one fails only when the
+// first pairing's overlaps are computed (on whichever thread computes them).
 class Opts {
 public:
-    Opts(std::string selectionLimit, const core::MfrRefSeqsMap* mapping)
-        : limitText_(std::move(selectionLimit)), mapping_(mapping) {}
+    Opts(const std::string& selectionLimit, const core::MfrRefSeqsMap* mapping);
     std::int32_t maxSelLmt() const {
-        if (!limit_) limit_ = readSelectionLimit(limitText_);
+        if (!limit_) throw core::Failure(limitFailure_);
         return *limit_;
     }
     const core::MfrRefSeqsMap* maybeMfrRefSeqsMapping() const { return mapping_; }
 
 private:
-    std::string limitText_;
-    mutable std::optional<std::int32_t> limit_;
+    std::optional<std::int32_t> limit_;
+    std::string limitFailure_;  // why there is no limit
     const core::MfrRefSeqsMap* mapping_;
 };
 

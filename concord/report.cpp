@@ -71,16 +71,16 @@ std::string pairingCells(const Pairing& pairing) {
     return cells;
 }
 
-void writeOverlaps(core::Writer& out, core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
-                   const std::vector<GLOverlap>& overlaps) {
-    writeProgress(err, pairing, counts, overlaps.size());
+std::string overlapRows(const Pairing& pairing, const std::vector<GLOverlap>& overlaps) {
     const std::string prefix = pairingCells(pairing);
+    core::TextBuffer rows;
     for (const GLOverlap& o : overlaps) {
         if (!shouldOutputOverlap(o)) continue;
-        out.write(prefix);
-        writeOverlapCells(out, o);
-        out.put('\n');
+        rows.write(prefix);
+        writeOverlapCells(rows, o);
+        rows.put('\n');
     }
+    return std::move(rows.text);
 }
 
 }  // namespace concord

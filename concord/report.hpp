@@ -48,8 +48,7 @@ void writeOverlapCells(Sink& out, const GLOverlap& o) {
     out.writeReal(static_cast<double>(o.olWrongReg) / static_cast<double>(twoN) * 100.0);
 }
 
-// The progress line to `err` (flushed at once), then the pairing's rows.
-void writeOverlaps(core::Writer& out, core::Writer& err, const Pairing& pairing, const DirectionCounts& counts,
-                   const std::vector<GLOverlap>& overlaps);
+// The pairing's rows, in memory.
+std::string overlapRows(const Pairing& pairing, const std::vector<GLOverlap>& overlaps);
 
 }  // namespace concord

@@ -335,6 +335,17 @@ Tests TestResults::reversed() const {
     return tests;
 }
 
+void TestResults::settleSpotIds() const {
+    for (const TestResult& record : records_) {
+        if (record.converted_ & TestResult::kSpotIdBit) continue;
+        try {
+            record.convertSpotId();
+        } catch (const Failure&) {
+            // Fails again, with the same message, where the spot id is read.
+        }
+    }
+}
+
 TestResults loadTestResults(const Platform& platform, const std::string& path, unsigned prefetch) {
     FileBytes bytes = readWholeFile(path);
     if (bytes.empty()) {  // no line at all, not even the header

@@ -164,6 +164,11 @@ public:
     std::span<const TestResult> inFileOrder() const { return records_; }
     // Pointers to every record, from the last row of the file to the first.
     Tests reversed() const;
+    // Converts every spot id that converts (those that do not stay for
+    // their first use to fail). With the fields the reader converted, no
+    // later read of the records writes their memo, so several threads may
+    // read them at once.
+    void settleSpotIds() const;
 
 private:
     std::unique_ptr<TestFile> file_;
