@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -26,21 +28,31 @@ constexpr double kUndecided = 1e-9;
 // k). The differences of these large logarithms are the log probabilities,
 // so they are kept in long double (64-bit significand) and summed from ln i
 // with compensation: ln k! is within half a unit of its last place (6e-14 at
-// k = 100,000), where lgamma in double would be off by 1e-11.
+// k = 100,000), where lgamma in double would be off by 1e-11. Pairings
+// computed at once on several threads share the table: it grows under a
+// lock, each size a new copy (the same values, continued), and the tables
+// it outgrows are kept, so that a pointer handed out stays valid.
 const long double* logFactorials(std::int64_t upTo) {
     static_assert(std::numeric_limits<long double>::digits >= 64, "log factorials need an extended long double");
-    static std::vector<long double> table{0.0L};
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<std::vector<long double>>> tables;
     static long double compensation = 0.0L;  // what the last sum lost to rounding, negated
-    if (static_cast<std::size_t>(upTo) >= table.size()) {
-        const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(upTo) + 1, 2 * table.size());
-        for (std::size_t i = table.size(); i < size; ++i) {
-            const long double term = std::log(static_cast<long double>(i)) - compensation;
-            const long double sum = table.back() + term;
-            compensation = (sum - table.back()) - term;
-            table.push_back(sum);
-        }
+    const std::lock_guard lock(mutex);
+    if (tables.empty()) tables.push_back(std::make_unique<std::vector<long double>>(1, 0.0L));
+    const std::vector<long double>& last = *tables.back();
+    if (static_cast<std::size_t>(upTo) < last.size()) return last.data();
+    const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(upTo) + 1, 2 * last.size());
+    auto table = std::make_unique<std::vector<long double>>();
+    table->reserve(size);
+    table->assign(last.begin(), last.end());
+    for (std::size_t i = table->size(); i < size; ++i) {
+        const long double term = std::log(static_cast<long double>(i)) - compensation;
+        const long double sum = table->back() + term;
+        compensation = (sum - table->back()) - term;
+        table->push_back(sum);
     }
-    return table.data();
+    tables.push_back(std::move(table));
+    return tables.back()->data();
 }
 
 long double logChoose(const long double* logFactorial, std::int64_t n, std::int64_t k) {

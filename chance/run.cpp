@@ -3,6 +3,8 @@
 #include "concord/list_sizes.hpp"
 #include "concord/pipeline.hpp"
 #include "concord/report.hpp"
+#include "core/jobs.hpp"
+#include "core/thread_pool.hpp"
 
 namespace chance {
 namespace {
@@ -44,16 +46,26 @@ ChanceOptions parseChanceOptions(const std::vector<std::string>& args) {
 void runChance(const std::vector<std::string>& args, core::Streams streams) {
     const concord::CommandLine line = concord::parseCommandLine(args);
     const ChanceOptions chosen = parseChanceOptions(args);
+    core::ThreadPool pool(core::jobsFromEnvironment());
     concord::Pipeline pipeline(line);
     streams.err.write(dependentSidesNote(line.mode));
     streams.out.write(tableHeader(chosen.form));
-    for (const concord::Pairing& pairing : pipeline.pairings()) {
-        const concord::PairingGroup& group = pipeline.groupFor(pairing);
-        const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
-        const std::vector<concord::GLOverlap> overlaps = concord::overlapsOf(pipeline.opts().maxSelLmt(), ranked);
-        concord::writeProgress(streams.err, pairing, group.counts, overlaps.size());
-        streams.out.write(pairingRows(chosen.form, pairing, ranked, overlaps, chosen.summaryNs));
-    }
+    struct Rows {
+        concord::DirectionCounts counts;
+        std::size_t overlapCount;
+        std::string text;
+    };
+    pipeline.forEachPairing(
+        pool,
+        [&](const concord::Pairing& pairing, const concord::PairingGroup& group) {
+            const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
+            const std::vector<concord::GLOverlap> overlaps = concord::overlapsOf(pipeline.opts().maxSelLmt(), ranked);
+            return Rows{group.counts, overlaps.size(), pairingRows(chosen.form, pairing, ranked, overlaps, chosen.summaryNs)};
+        },
+        [&](const concord::Pairing& pairing, Rows rows) {
+            concord::writeProgress(streams.err, pairing, rows.counts, rows.overlapCount);
+            streams.out.write(rows.text);
+        });
 }
 
 }  // namespace chance

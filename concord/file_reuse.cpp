@@ -1,5 +1,6 @@
 #include "concord/file_reuse.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/test_filters.hpp"
@@ -109,12 +110,13 @@ const PairingGroup& PairingGroups::groupFor(const Pairing& pairing) {
 }
 
 SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, SpotFilter filter,
-                                         const PrimaryRefSeqs* mapping, FileReuse reuse)
-    : filter_(filter), mapping_(mapping) {
+                                         const PrimaryRefSeqs* mapping, FileReuse reuse, std::size_t filesHeld)
+    : filter_(filter), mapping_(mapping), filesHeldBound_(std::max<std::size_t>(filesHeld, 3)) {
     // The plan of PairingGroups::groupFor: a new group where the current one
     // does not serve the pairing, taking over the files it names again.
     const auto fileSlot = [this](const std::string& path, const core::Platform& platform, unsigned prefetch,
                                  const GroupSlot* previous) {
+        // (the group being planned is groups_.size())
         if (previous) {
             for (const std::size_t f : {previous->file1, previous->file2}) {
                 if (files_[f]->path == path && files_[f]->platform == platform) return f;
@@ -124,10 +126,10 @@ SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, S
         slot->path = path;
         slot->platform = platform;
         slot->prefetch = prefetch;
+        slot->firstGroup = groups_.size();
         files_.push_back(std::move(slot));
         return files_.size() - 1;
     };
-    groupOfPairing_.reserve(pairings.size());
     for (const Pairing& pairing : pairings) {
         const PairingFiles f(pairing, reuse);
         const GroupSlot* current = groups_.empty() ? nullptr : groups_.back().get();
@@ -144,63 +146,98 @@ SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, S
             g->file2 = f.oneFile ? g->file1 : fileSlot(f.path2, f.platform2, prefetch, previous);
             ++files_[g->file1]->groupsLeft;
             if (!f.oneFile) ++files_[g->file2]->groupsLeft;
+            g->first = pairingCount_;
             groups_.push_back(std::move(g));
         }
-        ++groups_.back()->pairingsLeft;
-        groupOfPairing_.push_back(groups_.size() - 1);
+        ++pairingCount_;
     }
+    made_.assign(groups_.size(), false);
 }
 
-std::shared_ptr<const PairingGroup> SharedPairingGroups::groupOf(std::size_t i) {
-    GroupSlot& slot = *groups_[groupOfPairing_[i]];
-    std::shared_ptr<const PairingGroup> group = slot.group.get([&] { return load(slot); });
-    if (--slot.pairingsLeft == 0) slot.group.release();
-    return group;
-}
+std::shared_ptr<const PairingGroup> SharedPairingGroups::group(std::size_t g) { return load(g); }
 
 const core::Tests& SharedPairingGroups::filteredFile(FileSlot& file) {
     const SideFileRef side = file.read.get([]() -> SideFileRef { throw std::logic_error("file not read"); });
     return *file.filtered.get([&] { return &filtered(*side, filter_); });
 }
 
+// A file read and settled, once there is room for it. The files of the
+// first group not yet made are read at once: that group never waits, on
+// room or on another group (the files it takes over are read), so every
+// group is made in the end.
+SideFileRef SharedPairingGroups::readFile(FileSlot& file) {
+    {
+        std::unique_lock lock(filesMutex_);
+        fileLetGo_.wait(lock, [&] { return filesHeld_ < filesHeldBound_ || file.firstGroup == firstNotMade_; });
+        ++filesHeld_;
+    }
+    const auto letGo = [this] {
+        {
+            const std::lock_guard lock(filesMutex_);
+            --filesHeld_;
+        }
+        fileLetGo_.notify_all();
+    };
+    std::unique_ptr<SideFile> read;
+    try {
+        read = std::make_unique<SideFile>(SideFile{
+            file.path, file.platform, core::readTestResults(file.platform, file.path, file.prefetch), std::nullopt});
+    } catch (...) {
+        letGo();
+        throw;
+    }
+    const SideFileRef side(read.release(), [letGo](SideFile* gone) {
+        delete gone;
+        letGo();
+    });
+    side->read.file.settleSpotIds();
+    return side;
+}
+
 // As loadGroup: both files read, then both filtered, then restricted and
-// split. The group holds its files; a file slot lets go of its file once
+// split, once for each group. The group holds its files; a file slot lets go of its file once
 // every group that names it is made (or has failed).
-std::shared_ptr<const PairingGroup> SharedPairingGroups::load(GroupSlot& slot) {
+std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
+    const GroupSlot& slot = *groups_[g];
     FileSlot& file1 = *files_[slot.file1];
     FileSlot& file2 = *files_[slot.file2];
     struct LetGo {
+        SharedPairingGroups& groups;
+        std::size_t g;
         FileSlot& f1;
         FileSlot& f2;
         bool oneFile;
         ~LetGo() {
-            for (FileSlot* f : {&f1, &f2}) {
-                if (f == &f2 && oneFile) break;
+            {
+                const std::lock_guard lock(groups.filesMutex_);
+                groups.made_[g] = true;
+                while (groups.firstNotMade_ < groups.made_.size() && groups.made_[groups.firstNotMade_]) {
+                    ++groups.firstNotMade_;
+                }
+            }
+            groups.fileLetGo_.notify_all();
+            FileSlot* const slots[] = {&f1, &f2};
+            for (std::size_t k = 0; k < (oneFile ? 1u : 2u); ++k) {  // one slot for one file, counted once
+                FileSlot* const f = slots[k];
                 if (--f->groupsLeft == 0) {
                     f->read.release();
                     f->filtered.release();
                 }
             }
         }
-    } letGo{file1, file2, slot.oneFile};
-    const auto read = [](FileSlot& f) {
-        return f.read.get([&f] {
-            SideFileRef side = readSide(f.path, f.platform, f.prefetch);
-            side->read.file.settleSpotIds();
-            return side;
-        });
-    };
-    auto g = std::make_shared<PairingGroup>();
-    g->file1 = read(file1);
-    g->file2 = slot.oneFile ? g->file1 : read(file2);
+    } letGo{*this, g, file1, file2, slot.oneFile};
+    auto group = std::make_shared<PairingGroup>();
+    group->file1 = file1.read.get([&] { return readFile(file1); });
+    group->file2 = slot.oneFile ? group->file1 : file2.read.get([&] { return readFile(file2); });
     const core::Tests& l1 = filteredFile(file1);
     const core::Tests& l2 = filteredFile(file2);
-    restrictAndSplit(*g, l1, file1.platform, l2, file2.platform, mapping_, slot.oneFile);
-    return g;
+    restrictAndSplit(*group, l1, file1.platform, l2, file2.platform, mapping_, slot.oneFile);
+    return group;
 }
 
-std::unique_ptr<SharedPairingGroups> PairingGroups::shared(const std::vector<Pairing>& pairings) const {
-    return std::make_unique<SharedPairingGroups>(pairings, filter_, mapping_, reuse_);
+std::unique_ptr<SharedPairingGroups> PairingGroups::shared(const std::vector<Pairing>& pairings,
+                                                          std::size_t filesHeld) const {
+    return std::make_unique<SharedPairingGroups>(pairings, filter_, mapping_, reuse_, filesHeld);
 }
 
 }  // namespace concord

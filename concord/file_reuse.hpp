@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -67,7 +68,8 @@ public:
     const PairingGroup& groupFor(const Pairing& pairing);
 
     // The same groups, for `pairings` computed at once on several threads.
-    std::unique_ptr<class SharedPairingGroups> shared(const std::vector<Pairing>& pairings) const;
+    std::unique_ptr<class SharedPairingGroups> shared(const std::vector<Pairing>& pairings,
+                                                      std::size_t filesHeld) const;
 
 private:
     SpotFilter filter_;
@@ -79,22 +81,29 @@ private:
 // The groups of a run's pairings, for pairings computed at once on several
 // threads. Which files a group takes over from the group before it is fixed
 // up front, as PairingGroups takes them over in pairing order; a file is
-// read and filtered once, by the first pairing that needs it, and a group
-// is made once, by the first of its pairings, in the order PairingGroups
-// follows (so the same failure comes first). A file's spot ids are settled
-// before it is shared, and nothing writes to a group once it is made, so
-// pairings read both freely. Each file and group is let go once the last
-// pairing that needs it has it.
+// read and filtered once, by the first group that needs it, and each group
+// is made in the order PairingGroups follows (so the same failure comes
+// first). A file's spot ids are settled before it is shared, and nothing
+// writes to a group once it is made, so pairings read both freely. A file
+// is let go once the last group that names it has it.
 class SharedPairingGroups {
 public:
+    // About `filesHeld` files are in memory at once (at least 3): a group
+    // that would read one more waits until another group lets one go,
+    // except the first group not yet made, which never waits (so waiting
+    // always ends) and may take one file or two over the bound.
     SharedPairingGroups(const std::vector<Pairing>& pairings, SpotFilter filter, const PrimaryRefSeqs* mapping,
-                        FileReuse reuse);
+                        FileReuse reuse, std::size_t filesHeld);
     SharedPairingGroups(const SharedPairingGroups&) = delete;
     SharedPairingGroups& operator=(const SharedPairingGroups&) = delete;
 
-    // The group of pairing i (each pairing asks once); fails as
-    // PairingGroups::groupFor would for it.
-    std::shared_ptr<const PairingGroup> groupOf(std::size_t i);
+    // How many groups there are, and the first pairing of group g (of g ==
+    // size(): the number of pairings); a group's pairings are consecutive.
+    std::size_t size() const { return groups_.size(); }
+    std::size_t first(std::size_t g) const { return g < groups_.size() ? groups_[g]->first : pairingCount_; }
+    // Group g, made by this call (one per group, on any thread); fails as
+    // PairingGroups::groupFor would for its first pairing.
+    std::shared_ptr<const PairingGroup> group(std::size_t g);
 
 private:
     // A value made once by whichever thread asks first; a failure to make
@@ -130,7 +139,8 @@ private:
     struct FileSlot {
         std::string path;
         core::Platform platform;
-        unsigned prefetch = 0;  // of the group that reads it first
+        unsigned prefetch = 0;   // of the group that reads it first
+        std::size_t firstGroup;  // that group
         Once<SideFileRef> read;
         Once<const core::Tests*> filtered;  // into the file
         std::atomic<std::size_t> groupsLeft{0};
@@ -138,17 +148,24 @@ private:
     struct GroupSlot {
         std::size_t file1 = 0, file2 = 0;
         bool oneFile = false;
-        Once<std::shared_ptr<const PairingGroup>> group;
-        std::atomic<std::size_t> pairingsLeft{0};
+        std::size_t first = 0;  // pairing
     };
-    std::shared_ptr<const PairingGroup> load(GroupSlot& slot);
+    std::shared_ptr<const PairingGroup> load(std::size_t g);
     const core::Tests& filteredFile(FileSlot& file);
+    SideFileRef readFile(FileSlot& file);
+
+    // The files in memory, against their bound, and the groups made.
+    std::mutex filesMutex_;
+    std::condition_variable fileLetGo_;
+    std::size_t filesHeld_ = 0, filesHeldBound_;
+    std::vector<bool> made_;
+    std::size_t firstNotMade_ = 0;
 
     SpotFilter filter_;
     const PrimaryRefSeqs* mapping_;
     std::vector<std::unique_ptr<FileSlot>> files_;
     std::vector<std::unique_ptr<GroupSlot>> groups_;
-    std::vector<std::size_t> groupOfPairing_;
+    std::size_t pairingCount_ = 0;
 };
 
 }  // namespace concord

@@ -30,7 +30,7 @@ std::optional<Cell> givenCell(const CellChoice& choice, std::int64_t rows, std::
     return Cell{std::min(choice.i, rows), std::min(choice.j, columns)};
 }
 
-void writePairingCellGenes(core::Writer& out, const std::string& prefix, const concord::RankedSides& ranked,
+void writePairingCellGenes(core::TextBuffer& out, const std::string& prefix, const concord::RankedSides& ranked,
                            std::int32_t limit, const map::MapOptions& grid, const CellChoice& choice,
                            const core::MfrRefSeqsMap* mapping) {
     const auto top = static_cast<std::int64_t>(std::max<std::int32_t>(limit, 0));

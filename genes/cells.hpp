@@ -40,7 +40,7 @@ std::optional<Cell> givenCell(const CellChoice& choice, std::int64_t rows, std::
 // The rows of a pairing's cells, quadrant by quadrant in the map's order (UU,
 // DD, UD, DU), each after `prefix` (the pairing's cells); the best cells on
 // the grid that `grid` sets, as concord-map's.
-void writePairingCellGenes(core::Writer& out, const std::string& prefix, const concord::RankedSides& ranked,
+void writePairingCellGenes(core::TextBuffer& out, const std::string& prefix, const concord::RankedSides& ranked,
                            std::int32_t limit, const map::MapOptions& grid, const CellChoice& choice,
                            const core::MfrRefSeqsMap* mapping);
 

@@ -6,6 +6,8 @@
 #include "core/failure.hpp"
 #include "concord/pipeline.hpp"
 #include "concord/report.hpp"
+#include "core/jobs.hpp"
+#include "core/thread_pool.hpp"
 #include "genes/cells.hpp"
 #include "genes/table.hpp"
 #include "map/options.hpp"
@@ -50,23 +52,34 @@ void runGenes(const std::vector<std::string>& args, core::Streams streams) {
     }
     const std::vector<std::int64_t> chosen = cells ? std::vector<std::int64_t>{} : chosenNs(args);
     const map::MapOptions grid = cells ? map::parseMapOptions(args) : map::MapOptions{};
+    core::ThreadPool pool(core::jobsFromEnvironment());
     concord::Pipeline pipeline(line);
     writeHeader(streams.out, cells.has_value());
-    for (const concord::Pairing& pairing : pipeline.pairings()) {
-        // The files are read before the limit, as concord does: a bad file fails first.
-        const concord::PairingGroup& group = pipeline.groupFor(pairing);
-        const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
-        const std::size_t last = concord::overlapCount(pipeline.opts().maxSelLmt(), ranked);
-        concord::writeProgress(streams.err, pairing, group.counts, last);
-        const core::MfrRefSeqsMap* mapping = keyMapping(pipeline, pairing);
-        if (cells) {
-            writePairingCellGenes(streams.out, concord::pairingCells(pairing), ranked, pipeline.opts().maxSelLmt(),
-                                  grid, *cells, mapping);
-        } else {
-            writePairingGenes(streams.out, pairing, ranked, pairingNs(chosen, static_cast<std::int64_t>(last)),
-                              mapping);
-        }
-    }
+    struct Rows {
+        concord::DirectionCounts counts;
+        std::size_t last;
+        core::TextBuffer text;
+    };
+    pipeline.forEachPairing(
+        pool,
+        [&](const concord::Pairing& pairing, const concord::PairingGroup& group) {
+            // The files are read before the limit, as concord does: a bad file fails first.
+            const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
+            Rows rows{group.counts, concord::overlapCount(pipeline.opts().maxSelLmt(), ranked), {}};
+            const core::MfrRefSeqsMap* mapping = keyMapping(pipeline, pairing);
+            if (cells) {
+                writePairingCellGenes(rows.text, concord::pairingCells(pairing), ranked, pipeline.opts().maxSelLmt(),
+                                      grid, *cells, mapping);
+            } else {
+                writePairingGenes(rows.text, pairing, ranked,
+                                  pairingNs(chosen, static_cast<std::int64_t>(rows.last)), mapping);
+            }
+            return rows;
+        },
+        [&](const concord::Pairing& pairing, Rows rows) {
+            concord::writeProgress(streams.err, pairing, rows.counts, rows.last);
+            streams.out.write(rows.text.text);
+        });
 }
 
 }  // namespace genes

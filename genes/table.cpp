@@ -12,7 +12,7 @@ namespace {
 // The key that matched the gene on both sides, from side 1's test: within a
 // platform the spot id in decimal (beyond 64 bits, the cell as side 1's file
 // writes it), across platforms the primary reference sequence.
-void writeKey(core::Writer& out, const core::TestResult& test, const core::MfrRefSeqsMap* mapping) {
+void writeKey(core::TextBuffer& out, const core::TestResult& test, const core::MfrRefSeqsMap* mapping) {
     if (mapping == nullptr) {
         if (const auto id = test.spotId().asInt64()) {
             out.writeInt(*id);
@@ -25,7 +25,7 @@ void writeKey(core::Writer& out, const core::TestResult& test, const core::MfrRe
     out.write(refSeqs->second.front().text());
 }
 
-void writeIdentifiers(core::Writer& out, const core::TestResult& test) {
+void writeIdentifiers(core::TextBuffer& out, const core::TestResult& test) {
     for (const std::string_view cell : {test.spotIdCell(), test.genBankAcc(), test.geneIdMfrText(), test.geneName()}) {
         out.put('\t');
         out.write(cell);
@@ -42,7 +42,7 @@ void writeHeader(core::Writer& out, bool cells) {
               "SpotId2\tGenBankAcc2\tGeneIdMfr2\tGeneName2\n");
 }
 
-void writeGeneRows(core::Writer& out, const std::string& prefix, std::int64_t first, std::int64_t second,
+void writeGeneRows(core::TextBuffer& out, const std::string& prefix, std::int64_t first, std::int64_t second,
                    const DirectionPair& pair, const concord::RankedList& list1, std::int64_t top1,
                    const concord::RankedList& list2, std::int64_t top2, const core::MfrRefSeqsMap* mapping) {
     for (const SharedGene& gene : sharedGenes(list1.topGenes(static_cast<std::size_t>(top1)),
@@ -66,7 +66,7 @@ void writeGeneRows(core::Writer& out, const std::string& prefix, std::int64_t fi
     }
 }
 
-void writePairingGenes(core::Writer& out, const concord::Pairing& pairing, const concord::RankedSides& ranked,
+void writePairingGenes(core::TextBuffer& out, const concord::Pairing& pairing, const concord::RankedSides& ranked,
                        const std::vector<std::int64_t>& ns, const core::MfrRefSeqsMap* mapping) {
     const std::string prefix = concord::pairingCells(pairing);
     for (const std::int64_t n : ns) {

@@ -36,14 +36,14 @@ void writeHeader(core::Writer& out, bool cells);
 // The rows of the genes that the top `top1` of list1 and the top `top2` of
 // list2 share, each listed once, with `first` and `second` in the columns
 // n and 2L (or I and J). `prefix`: the pairing's cells.
-void writeGeneRows(core::Writer& out, const std::string& prefix, std::int64_t first, std::int64_t second,
+void writeGeneRows(core::TextBuffer& out, const std::string& prefix, std::int64_t first, std::int64_t second,
                    const DirectionPair& pair, const concord::RankedList& list1, std::int64_t top1,
                    const concord::RankedList& list2, std::int64_t top2, const core::MfrRefSeqsMap* mapping);
 
 // The rows of a pairing at each n of `ns` (ascending, none above the
 // lists' lengths). `mapping` names each gene's reference sequence when the
 // pairing's platforms differ.
-void writePairingGenes(core::Writer& out, const concord::Pairing& pairing, const concord::RankedSides& ranked,
+void writePairingGenes(core::TextBuffer& out, const concord::Pairing& pairing, const concord::RankedSides& ranked,
                        const std::vector<std::int64_t>& ns, const core::MfrRefSeqsMap* mapping);
 
 }  // namespace genes

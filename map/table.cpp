@@ -15,7 +15,7 @@ struct CellWriter {
     CellDraw draw(std::size_t a, std::size_t b, std::int64_t overlap) const {
         return {population, q.rows->draws[a], q.columns->draws[b], overlap};
     }
-    void writeCell(core::Writer& out, std::size_t a, std::size_t b, const CellDraw& cell) const {
+    void writeCell(core::TextBuffer& out, std::size_t a, std::size_t b, const CellDraw& cell) const {
         out.writeInt(q.rows->places[a]);
         out.put('\t');
         out.writeInt(q.columns->places[b]);
@@ -27,7 +27,7 @@ struct CellWriter {
     }
 };
 
-void writeMapRows(core::Writer& out, const std::string& prefix, const CellWriter& cells) {
+void writeMapRows(core::TextBuffer& out, const std::string& prefix, const CellWriter& cells) {
     cells.q.forEachRow([&](std::size_t a, const std::vector<std::int64_t>& overlaps) {
         for (std::size_t b = 0; b < overlaps.size(); ++b) {
             const CellDraw cell = cells.draw(a, b, overlaps[b]);
@@ -39,7 +39,7 @@ void writeMapRows(core::Writer& out, const std::string& prefix, const CellWriter
     });
 }
 
-void writeSummaryRow(core::Writer& out, const std::string& prefix, const CellWriter& cells) {
+void writeSummaryRow(core::TextBuffer& out, const std::string& prefix, const CellWriter& cells) {
     out.write(prefix);
     out.writeInt(static_cast<long long>(cells.q.cells()));
     out.put('\t');
@@ -65,7 +65,7 @@ std::string tableHeader(bool summary) {
                           : "I\tJ\tOverlap\tExpected\tSignedLog10P\n");
 }
 
-void writePairingRows(core::Writer& out, bool summary, const concord::Pairing& pairing, const PairingMap& map) {
+void writePairingRows(core::TextBuffer& out, bool summary, const concord::Pairing& pairing, const PairingMap& map) {
     const std::string ids = concord::pairingCells(pairing);
     for (const QuadrantMap& q : map.quadrants()) {
         std::string prefix = ids;

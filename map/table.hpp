@@ -28,6 +28,6 @@ namespace map {
 std::string tableHeader(bool summary);
 
 // The pairing's rows of the map or of the summary.
-void writePairingRows(core::Writer& out, bool summary, const concord::Pairing& pairing, const PairingMap& map);
+void writePairingRows(core::TextBuffer& out, bool summary, const concord::Pairing& pairing, const PairingMap& map);
 
 }  // namespace map

@@ -233,11 +233,14 @@ void writeDetail(core::Writer& out, std::size_t index, const concord::Pairing& p
     writeChanceRows(out, chance::pairingRows(chance::Form::summary, pairing, ranked, overlaps, curveNs(last)),
                     prefixSize, "curve\t", false);
     writeGrid(out, map::PairingMap(ranked, limit, drawnGrid(ranked, limit)));
+    core::TextBuffer geneRows;
     for (const genes::DirectionPair& pair : genes::kDirectionPairs) {
-        genes::writeGeneRows(out, "genes\tsize\t", listed, 2 * listed, pair, ranked.*pair.list1, listed,
+        genes::writeGeneRows(geneRows, "genes\tsize\t", listed, 2 * listed, pair, ranked.*pair.list1, listed,
                              ranked.*pair.list2, listed, mapping);
     }
-    genes::writePairingCellGenes(out, "genes\tbest\t", ranked, limit, grid, genes::CellChoice{true, 0, 0}, mapping);
+    genes::writePairingCellGenes(geneRows, "genes\tbest\t", ranked, limit, grid, genes::CellChoice{true, 0, 0},
+                                 mapping);
+    out.write(geneRows.text);
 }
 
 std::string measureOf(const std::vector<std::string>& names) {

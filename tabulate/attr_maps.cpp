@@ -5,16 +5,6 @@
 #include "core/test_result.hpp"
 
 namespace tabulate {
-namespace {
-
-// Where one comparison files its values: the layout positions of its two
-// samples and, for two different samples, of its canonical pair.
-struct Filing {
-    std::size_t sample1;  // group 1's sample
-    std::size_t sample2;  // group 2's sample
-    std::optional<std::size_t> pair;
-    bool canonical;
-};
 
 Filing filingOf(const core::SampleComparison& comparison, const Layout& layout) {
     const core::SamplePair& pair = comparison.scSamplePair;
@@ -27,6 +17,8 @@ Filing filingOf(const core::SampleComparison& comparison, const Layout& layout) 
     }
     return filing;
 }
+
+namespace {
 
 // One group's side of a row. A count that is not an integer is kept as its
 // failure, which surfaces only if nothing replaces the cell.
@@ -43,6 +35,8 @@ PackedCell<STAttrs> sampleCell(const core::TestResult& test, int group, TestAttr
     return cell;
 }
 
+}  // namespace
+
 // Fails with the first count, in the order the table is written, that was
 // not an integer and is still stored.
 void failOnMissingCounts(const TestAttrMaps& maps, const Layout& layout) {
@@ -57,14 +51,17 @@ void failOnMissingCounts(const TestAttrMaps& maps, const Layout& layout) {
     }
 }
 
-void fileTestResults(const RowIndex& index, const core::SampleComparison& comparison, const Filing& filing,
-                     TestAttrMaps& maps) {
-    const core::Platform platform = core::platformFromExp(comparison.scExp);
-    const PlatformRows& geneIds = index.platform(platform);
+
+core::TestResults readForFiling(const core::SampleComparison& comparison) {
     // Every field filed is read of every mapped row (nearly all of them).
-    const core::TestResults file = core::loadTestResults(
-        platform, comparison.scFilePath,
+    return core::loadTestResults(
+        core::platformFromExp(comparison.scExp), comparison.scFilePath,
         core::kPrefetchMeans | core::kPrefetchPVal | core::kPrefetchBadFlags | core::kPrefetchCounts);
+}
+
+void fileTestResults(const RowIndex& index, const core::SampleComparison& comparison, const Filing& filing,
+                     const core::TestResults& file, TestAttrMaps& maps) {
+    const PlatformRows& geneIds = index.platform(core::platformFromExp(comparison.scExp));
     const std::span<const core::TestResult> tests = file.inFileOrder();
     Grid<STAttrs>& samples = maps.refSeqSTAttrs;
     const std::size_t slot1 = samples.slot(filing.sample1), slot2 = samples.slot(filing.sample2);
@@ -92,9 +89,7 @@ void fileTestResults(const RowIndex& index, const core::SampleComparison& compar
     }
 }
 
-}  // namespace
-
-void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps) {
+std::vector<Filing> startTestAttrMaps(const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps) {
     std::vector<Filing> filings;
     std::vector<std::size_t> samples;
     std::vector<std::size_t> pairs;
@@ -110,8 +105,15 @@ void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const
     maps.refSeqSPTAttrs.reset(rows, layout.columnPairs.size(), pairs);
     maps.countFailures.clear();
     maps.geneIdsByPosition.forget();
+    return filings;
+}
+
+void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps) {
+    const std::vector<Filing> filings = startTestAttrMaps(group, layout, maps);
     auto filing = filings.begin();
-    for (const core::SampleComparison& comparison : group) fileTestResults(index, comparison, *filing++, maps);
+    for (const core::SampleComparison& comparison : group) {
+        fileTestResults(index, comparison, *filing++, readForFiling(comparison), maps);
+    }
     failOnMissingCounts(maps, layout);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/catalogue.hpp"
+#include "core/test_result.hpp"
 #include "core/ids.hpp"
 #include "tabulate/layout.hpp"
 #include "tabulate/row_index.hpp"
@@ -237,6 +238,24 @@ struct TestAttrMaps {
 // anything of the group is written. `layout` must come from a catalogue holding the
 // group. Whatever `maps` held is replaced; only its memory is reused.
 void readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps);
+
+// The same in steps, for files read ahead on other threads: the maps made
+// ready for the group (returning where each of its comparisons files its
+// values), each comparison's file read (on any thread) and then filed in
+// the group's order, and the check of the counts when all are filed.
+struct Filing {
+    std::size_t sample1;  // group 1's sample
+    std::size_t sample2;  // group 2's sample
+    std::optional<std::size_t> pair;
+    bool canonical;
+};
+std::vector<Filing> startTestAttrMaps(const core::Catalogue& group, const Layout& layout, TestAttrMaps& maps);
+core::TestResults readForFiling(const core::SampleComparison& comparison);
+void fileTestResults(const RowIndex& index, const core::SampleComparison& comparison, const Filing& filing,
+                     const core::TestResults& file, TestAttrMaps& maps);
+// Fails with the first count, in the order the table is written, that was
+// not an integer and is still stored.
+void failOnMissingCounts(const TestAttrMaps& maps, const Layout& layout);
 TestAttrMaps readTestAttrMaps(const RowIndex& index, const core::Catalogue& group, const Layout& layout);
 
 }  // namespace tabulate
