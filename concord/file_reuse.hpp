@@ -154,18 +154,18 @@ private:
     const core::Tests& filteredFile(FileSlot& file);
     SideFileRef readFile(FileSlot& file);
 
-    // The files in memory, against their bound, and the groups made.
-    std::mutex filesMutex_;
-    std::condition_variable fileLetGo_;
-    std::size_t filesHeld_ = 0, filesHeldBound_;
-    std::vector<bool> made_;
-    std::size_t firstNotMade_ = 0;
 
     SpotFilter filter_;
     const PrimaryRefSeqs* mapping_;
     std::vector<std::unique_ptr<FileSlot>> files_;
     std::vector<std::unique_ptr<GroupSlot>> groups_;
     std::size_t pairingCount_ = 0;
+    // The files in memory, against their bound, and the groups made.
+    std::mutex filesMutex_;
+    std::condition_variable fileLetGo_;
+    std::size_t filesHeld_ = 0, filesHeldBound_;
+    std::vector<bool> made_;
+    std::size_t firstNotMade_ = 0;
 };
 
 }  // namespace concord

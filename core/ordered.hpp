@@ -82,10 +82,12 @@ void runOrdered(ThreadPool& pool, std::size_t count, Compute&& compute, Emit&& e
                         failure = std::current_exception();
                     }
                 }
+                // Moved, not copied: the run's thread alone lets go of a
+                // failure (and the exception it holds) once it is stored.
                 const std::lock_guard lock(shared.mutex);
                 Slot& slot = shared.slots[i % window];
                 slot.value = std::move(value);
-                slot.failure = failure;
+                slot.failure = std::move(failure);
                 slot.done = true;
                 --shared.running;
                 shared.changed.notify_all();
