@@ -6,6 +6,7 @@
 #include "check/pairing_check.hpp"
 #include "check/tree_check.hpp"
 #include "core/failure.hpp"
+#include "core/jobs.hpp"
 
 namespace check {
 namespace {
@@ -15,10 +16,16 @@ std::string counted(std::size_t n, const char* what) { return std::to_string(n) 
 }  // namespace
 
 Summary checkAll(const std::string& top, const std::optional<std::string>& mapPath, Report& report) {
+    core::ThreadPool oneJob(1);
+    return checkAll(top, mapPath, report, oneJob);
+}
+
+Summary checkAll(const std::string& top, const std::optional<std::string>& mapPath, Report& report,
+                 core::ThreadPool& pool) {
     Summary summary;
     std::unique_ptr<MappingCheck> mapping;
     if (mapPath) mapping = std::make_unique<MappingCheck>(*mapPath, report, summary.bytes);
-    const TreeCheck tree = checkTree(top, mapping.get(), report, summary.bytes);
+    const TreeCheck tree = checkTree(top, mapping.get(), report, summary.bytes, pool);
     summary.files = tree.files;
     if (mapping) mapping->reportAgainstTree(tree.platforms, report);
     reportUnpaired(top, tree.catalogue, report);
@@ -27,8 +34,10 @@ Summary checkAll(const std::string& top, const std::optional<std::string>& mapPa
 
 void runCheck(const std::vector<std::string>& args, core::Streams streams) {
     if (args.size() != 1 && args.size() != 2) throw core::Failure("Usage: concord-check DIR [MAPFILE]");
+    core::ThreadPool pool(core::jobsFromEnvironment());
     Report report(&streams.out);
-    const Summary summary = checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report);
+    const Summary summary =
+        checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report, pool);
     const std::string line = counted(report.errors(), "error") + ", " + counted(report.warnings(), "warning") + " in " +
                              counted(summary.files, "test result file") +
                              (args.size() == 2 ? " and the mapping file" : "") + "\n";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/problems.hpp"
+#include "core/thread_pool.hpp"
 #include "core/tool_main.hpp"
 
 namespace check {
@@ -15,7 +16,11 @@ struct Summary {
     std::uint64_t bytes = 0;  // bytes read, the mapping file's included
 };
 
-// Checks the tree and the mapping file, reporting every problem to `report`.
+// Checks the tree and the mapping file, reporting every problem to `report`;
+// the pool's workers read test result files ahead (at one job, as without).
+Summary checkAll(const std::string& top, const std::optional<std::string>& mapPath, Report& report,
+                 core::ThreadPool& pool);
+// The same at one job.
 Summary checkAll(const std::string& top, const std::optional<std::string>& mapPath, Report& report);
 
 // The tool: problems and then the summary line on standard output; fails

@@ -166,10 +166,21 @@ const char* concordSkips(const Line& line, int group) {
 GroupCheck::GroupCheck(const PlatformIds& mapping) : mapping_(mapping) {}
 GroupCheck::~GroupCheck() = default;
 
+GroupCheck::Read GroupCheck::read(const std::string& path) {
+    Read read{FileProblems(path), std::nullopt, 0};
+    read.table = readTextFile(path, read.problems, read.bytes);
+    return read;
+}
+
 void GroupCheck::check(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead) {
-    File& file = files_.emplace_back(File{FileProblems(path), std::nullopt, pair, {}});
+    check(path, pair, read(path), bytesRead);
+}
+
+void GroupCheck::check(const std::string& path, const core::SamplePair& pair, Read read, std::uint64_t& bytesRead) {
+    File& file = files_.emplace_back(File{std::move(read.problems), std::nullopt, pair, {}});
     FileProblems& problems = file.problems;
-    const std::optional<core::Table> table = readTextFile(path, problems, bytesRead);
+    bytesRead += read.bytes;
+    const std::optional<core::Table>& table = read.table;
     if (!table) return;
     if (table->rows() == 0) {
         problems.add(Severity::error, "empty file: the tools need at least a header line");

@@ -91,6 +91,16 @@ public:
     // come in the order of their sample pairs (the catalogue's).
     void check(const std::string& path, const core::SamplePair& pair, std::uint64_t& bytesRead);
 
+    // The same in two steps, for files read ahead on other threads: the
+    // file read (readTextFile, on any thread), then checked in order.
+    struct Read {
+        FileProblems problems;
+        std::optional<core::Table> table;
+        std::uint64_t bytes = 0;
+    };
+    static Read read(const std::string& path);
+    void check(const std::string& path, const core::SamplePair& pair, Read read, std::uint64_t& bytesRead);
+
     struct Checked {
         FileProblems problems;
         std::optional<FileIds> ids;  // when the mapping file has the platform's column

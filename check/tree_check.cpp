@@ -9,6 +9,7 @@
 #include "check/test_result_check.hpp"
 #include "core/dirs.hpp"
 #include "core/failure.hpp"
+#include "core/ordered.hpp"
 
 namespace check {
 namespace {
@@ -55,7 +56,7 @@ std::size_t separators(const std::string& name) {
 // in name order, as the tree is walked.
 void checkMethod(const std::string& exp, const std::string& method, const std::string& methodDir,
                  const std::vector<std::string>& files, MappingCheck* mapping, TreeCheck& tree, Report& report,
-                 std::uint64_t& bytesRead) {
+                 std::uint64_t& bytesRead, core::ThreadPool& pool) {
     const core::Exp expId(exp);
     const core::Platform platform = core::platformFromExp(expId);
     struct Entry {
@@ -80,11 +81,16 @@ void checkMethod(const std::string& exp, const std::string& method, const std::s
               [&](std::size_t a, std::size_t b) { return *entries[a].pair < *entries[b].pair; });
     const PlatformIds ids = mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{};
     GroupCheck group(ids);
-    for (std::size_t i = 0; i < named.size(); ++i) {
-        Entry& entry = entries[named[i]];
-        entry.checked = i;
-        group.check(entry.path, *entry.pair, bytesRead);
-    }
+    // The parallel work: the pool reads the group's files, a few ahead;
+    // they are checked here, in order.
+    core::runOrdered(
+        pool, named.size(), [&](std::size_t i) { return GroupCheck::read(entries[named[i]].path); },
+        [&](std::size_t i, GroupCheck::Read read) {
+            Entry& entry = entries[named[i]];
+            entry.checked = i;
+            group.check(entry.path, *entry.pair, std::move(read), bytesRead);
+        },
+        pool.jobs());
     std::vector<GroupCheck::Checked> checked = group.finish();
     for (Entry& entry : entries) {
         if (!entry.pair) {
@@ -102,7 +108,7 @@ void checkMethod(const std::string& exp, const std::string& method, const std::s
 
 // The normalization directories of one experiment and their test result files.
 void walkExp(const std::string& exp, const std::string& expDir, MappingCheck* mapping, TreeCheck& tree, Report& report,
-             std::uint64_t& bytesRead) {
+             std::uint64_t& bytesRead, core::ThreadPool& pool) {
     const std::optional<Listing> methods = list(expDir, report);
     if (!methods) return;
     for (const std::string& file : methods->files) {
@@ -121,13 +127,14 @@ void walkExp(const std::string& exp, const std::string& expDir, MappingCheck* ma
                        "a directory among the test result files: the tools do not look into it");
         }
         if (files->files.empty()) report.add(methodDir, Severity::warning, "no test result file");
-        checkMethod(exp, method, methodDir, files->files, mapping, tree, report, bytesRead);
+        checkMethod(exp, method, methodDir, files->files, mapping, tree, report, bytesRead, pool);
     }
 }
 
 }  // namespace
 
-TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& report, std::uint64_t& bytesRead) {
+TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& report, std::uint64_t& bytesRead,
+                    core::ThreadPool& pool) {
     TreeCheck tree;
     const std::optional<Listing> exps = list(top, report);
     if (!exps) return tree;
@@ -141,7 +148,7 @@ TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& repor
     for (const std::string& exp : exps->dirs) {
         const std::string expDir = top + "/" + exp;
         const std::size_t filesBefore = tree.files;
-        walkExp(exp, expDir, mapping, tree, report, bytesRead);
+        walkExp(exp, expDir, mapping, tree, report, bytesRead, pool);
         checkExpName(expDir, exp, tree.files != filesBefore, exps->dirs, mappingHas, report);
     }
     if (tree.catalogue.empty()) {

@@ -10,6 +10,7 @@
 
 #include "check/problems.hpp"
 #include "core/catalogue.hpp"
+#include "core/thread_pool.hpp"
 
 namespace check {
 
@@ -23,7 +24,9 @@ struct TreeCheck {
 
 // Walks the tree in name order (the tools' results do not depend on the
 // order), reporting as it goes; test result ids are matched against
-// `mapping` when it is given.
-TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& report, std::uint64_t& bytesRead);
+// `mapping` when it is given. The pool reads each normalization
+// directory's files ahead of their checks.
+TreeCheck checkTree(const std::string& top, MappingCheck* mapping, Report& report, std::uint64_t& bytesRead,
+                    core::ThreadPool& pool);
 
 }  // namespace check
