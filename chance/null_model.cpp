@@ -3,6 +3,7 @@
 #include "chance/exact_quantile.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -30,10 +31,15 @@ constexpr double kUndecided = 1e-9;
 // with compensation: ln k! is within half a unit of its last place (6e-14 at
 // k = 100,000), where lgamma in double would be off by 1e-11. Pairings
 // computed at once on several threads share the table: it grows under a
-// lock, each size a new copy (the same values, continued), and the tables
-// it outgrows are kept, so that a pointer handed out stays valid.
+// lock, each size a new copy (the same values, continued) published for
+// readers without the lock, and the tables it outgrows are kept, so that a
+// pointer handed out stays valid.
 const long double* logFactorials(std::int64_t upTo) {
     static_assert(std::numeric_limits<long double>::digits >= 64, "log factorials need an extended long double");
+    static std::atomic<const std::vector<long double>*> current{nullptr};
+    const std::vector<long double>* table = current.load(std::memory_order_acquire);
+    if (table != nullptr && static_cast<std::size_t>(upTo) < table->size()) return table->data();
+
     static std::mutex mutex;
     static std::vector<std::unique_ptr<std::vector<long double>>> tables;
     static long double compensation = 0.0L;  // what the last sum lost to rounding, negated
@@ -42,16 +48,17 @@ const long double* logFactorials(std::int64_t upTo) {
     const std::vector<long double>& last = *tables.back();
     if (static_cast<std::size_t>(upTo) < last.size()) return last.data();
     const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(upTo) + 1, 2 * last.size());
-    auto table = std::make_unique<std::vector<long double>>();
-    table->reserve(size);
-    table->assign(last.begin(), last.end());
-    for (std::size_t i = table->size(); i < size; ++i) {
+    auto grown = std::make_unique<std::vector<long double>>();
+    grown->reserve(size);
+    grown->assign(last.begin(), last.end());
+    for (std::size_t i = grown->size(); i < size; ++i) {
         const long double term = std::log(static_cast<long double>(i)) - compensation;
-        const long double sum = table->back() + term;
-        compensation = (sum - table->back()) - term;
-        table->push_back(sum);
+        const long double sum = grown->back() + term;
+        compensation = (sum - grown->back()) - term;
+        grown->push_back(sum);
     }
-    tables.push_back(std::move(table));
+    tables.push_back(std::move(grown));
+    current.store(tables.back().get(), std::memory_order_release);
     return tables.back()->data();
 }
 
