@@ -227,8 +227,23 @@ std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
         }
     } letGo{*this, g, file1, file2, slot.oneFile};
     auto group = std::make_shared<PairingGroup>();
-    group->file1 = file1.read.get([&] { return readFile(file1); });
-    group->file2 = slot.oneFile ? group->file1 : file2.read.get([&] { return readFile(file2); });
+    const auto read = [this](FileSlot& file) { return file.read.get([&] { return readFile(file); }); };
+    if (!slot.oneFile && file1.read.busy()) {
+        // Another group is reading the first file (the one both take over):
+        // read the second meanwhile. The first file's failure still comes
+        // first, as in pairing order.
+        std::exception_ptr secondFailed;
+        try {
+            group->file2 = read(file2);
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+        group->file1 = read(file1);
+        if (secondFailed) std::rethrow_exception(secondFailed);
+    } else {
+        group->file1 = read(file1);
+        group->file2 = slot.oneFile ? group->file1 : read(file2);
+    }
     const core::Tests& l1 = filteredFile(file1);
     const core::Tests& l2 = filteredFile(file2);
     restrictAndSplit(*group, l1, file1.platform, l2, file2.platform, mapping_, slot.oneFile);

@@ -129,6 +129,12 @@ private:
             const std::lock_guard lock(mutex_);
             value_ = T{};
         }
+        // Another thread is making the value (or taking it) at this moment.
+        bool busy() {
+            if (!mutex_.try_lock()) return true;
+            mutex_.unlock();
+            return false;
+        }
 
     private:
         std::mutex mutex_;
