@@ -60,7 +60,8 @@ void runChance(const std::vector<std::string>& args, core::Streams streams) {
         [&](const concord::Pairing& pairing, const concord::PairingGroup& group) {
             const concord::RankedSides ranked = concord::Pipeline::ranked(pairing, group);
             const std::vector<concord::GLOverlap> overlaps = concord::overlapsOf(pipeline.opts().maxSelLmt(), ranked);
-            return Rows{group.counts, overlaps.size(), pairingRows(chosen.form, pairing, ranked, overlaps, chosen.summaryNs)};
+            return Rows{group.counts, overlaps.size(),
+                        pairingRows(chosen.form, pairing, ranked, overlaps, chosen.summaryNs)};
         },
         [&](const concord::Pairing& pairing, Rows rows) {
             concord::writeProgress(streams.err, pairing, rows.counts, rows.overlapCount);

@@ -36,8 +36,7 @@ void runCheck(const std::vector<std::string>& args, core::Streams streams) {
     if (args.size() != 1 && args.size() != 2) throw core::Failure("Usage: concord-check DIR [MAPFILE]");
     core::ThreadPool pool(core::jobsFromEnvironment());
     Report report(&streams.out);
-    const Summary summary =
-        checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report, pool);
+    const Summary summary = checkAll(args[0], args.size() == 2 ? std::optional(args[1]) : std::nullopt, report, pool);
     const std::string line = counted(report.errors(), "error") + ", " + counted(report.warnings(), "warning") + " in " +
                              counted(summary.files, "test result file") +
                              (args.size() == 2 ? " and the mapping file" : "") + "\n";

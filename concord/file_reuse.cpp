@@ -116,7 +116,6 @@ SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, S
     // does not serve the pairing, taking over the files it names again.
     const auto fileSlot = [this](const std::string& path, const core::Platform& platform, unsigned prefetch,
                                  const GroupSlot* previous) {
-        // (the group being planned is groups_.size())
         if (previous) {
             for (const std::size_t f : {previous->file1, previous->file2}) {
                 if (files_[f]->path == path && files_[f]->platform == platform) return f;
@@ -126,7 +125,7 @@ SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, S
         slot->path = path;
         slot->platform = platform;
         slot->prefetch = prefetch;
-        slot->firstGroup = groups_.size();
+        slot->firstGroup = groups_.size();  // the group being planned
         files_.push_back(std::move(slot));
         return files_.size() - 1;
     };
@@ -195,8 +194,8 @@ SideFileRef SharedPairingGroups::readFile(FileSlot& file) {
 }
 
 // As loadGroup: both files read, then both filtered, then restricted and
-// split, once for each group. The group holds its files; a file slot lets go of its file once
-// every group that names it is made (or has failed).
+// split, once for each group. The group holds its files; a file slot lets
+// go of its file once every group that names it is made (or has failed).
 std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
     const GroupSlot& slot = *groups_[g];
     FileSlot& file1 = *files_[slot.file1];
@@ -251,7 +250,7 @@ std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
 }
 
 std::unique_ptr<SharedPairingGroups> PairingGroups::shared(const std::vector<Pairing>& pairings,
-                                                          std::size_t filesHeld) const {
+                                                           std::size_t filesHeld) const {
     return std::make_unique<SharedPairingGroups>(pairings, filter_, mapping_, reuse_, filesHeld);
 }
 

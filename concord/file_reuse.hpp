@@ -160,7 +160,6 @@ private:
     const core::Tests& filteredFile(FileSlot& file);
     SideFileRef readFile(FileSlot& file);
 
-
     SpotFilter filter_;
     const PrimaryRefSeqs* mapping_;
     std::vector<std::unique_ptr<FileSlot>> files_;

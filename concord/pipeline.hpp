@@ -38,12 +38,13 @@ public:
     // emit(pairing, compute(pairing, group)). At one job that is all
     // (groupFor, then both steps: the sequential path). With more, the
     // pool computes whole groups (the consecutive pairings that name the
-    // same two files) ahead of this thread, a group per worker: `compute` runs on a worker, must only read the pairing and its
-    // group and must return what outlives the group; `emit` runs on this
-    // thread and is the only one to write. Files are read, filtered and
-    // split once, by the first group that needs them. A failure of pairing
-    // k, in its files or its computation, ends the run after pairing k - 1
-    // is emitted, as at one job.
+    // same two files) ahead of this thread, a group per worker. `compute`
+    // runs on a worker, must only read the pairing and its group, and must
+    // return what outlives the group; `emit` runs on this thread and is the
+    // only one to write. Files are read, filtered and split once, by the
+    // first group that needs them. A failure of pairing k, in its files or
+    // its computation, ends the run after pairing k - 1 is emitted, as at
+    // one job.
     template <class Compute, class Emit>
     void forEachPairing(core::ThreadPool& pool, Compute compute, Emit emit) {
         if (pool.jobs() == 1) {

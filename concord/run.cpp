@@ -24,7 +24,8 @@ void runConcordWith(const CommandLine& line, core::Streams streams, FileReuse re
         pool,
         [&](const Pairing& pairing, const PairingGroup& group) {
             // The files are read before the limit: a bad file fails first.
-            const std::vector<GLOverlap> overlaps = overlapsOf(pipeline.opts().maxSelLmt(), Pipeline::ranked(pairing, group));
+            const std::vector<GLOverlap> overlaps =
+                overlapsOf(pipeline.opts().maxSelLmt(), Pipeline::ranked(pairing, group));
             return Report{group.counts, overlaps.size(), overlapRows(pairing, overlaps)};
         },
         [&](const Pairing& pairing, Report report) {

@@ -51,7 +51,6 @@ void failOnMissingCounts(const TestAttrMaps& maps, const Layout& layout) {
     }
 }
 
-
 core::TestResults readForFiling(const core::SampleComparison& comparison) {
     // Every field filed is read of every mapped row (nearly all of them).
     return core::loadTestResults(

@@ -4,8 +4,8 @@
 #include "core/failure.hpp"
 #include "core/jobs.hpp"
 #include "core/ordered.hpp"
-#include "core/thread_pool.hpp"
 #include "core/refseq_mapping.hpp"
+#include "core/thread_pool.hpp"
 #include "tabulate/attr_maps.hpp"
 #include "tabulate/layout.hpp"
 #include "tabulate/row_index.hpp"
@@ -39,7 +39,9 @@ void runTabulate(const std::vector<std::string>& args, core::Streams streams) {
     std::vector<Step> steps;
     for (const auto& [key, group] : groups) {
         std::size_t index = 0;
-        for (const core::SampleComparison& comparison : group) steps.push_back(Step{&comparison, &group, index++, &key});
+        for (const core::SampleComparison& comparison : group) {
+            steps.push_back(Step{&comparison, &group, index++, &key});
+        }
     }
     TestAttrMaps maps;
     std::vector<Filing> filings;
