@@ -114,12 +114,12 @@ runTables <- function(o, staging) {
   held <- file.path(staging, ".numbers")
   dir.create(held)
   heldAt <- function(file) file.path(held, match(file, files))
-  geneIds <- list()
-  for (file in files) {
+  # The tables are independent of each other: read over the workers.
+  geneIds <- setNames(inWorkers(files, function(file) {
     st <- tableNumbers(readResultTable(file, fastFields(columns)), columns)
     saveRDS(st[names(st) != "ids"], heldAt(file), compress = FALSE)
-    geneIds[[file]] <- st$ids
-  }
+    st$ids
+  }), files)
   written <- 0
   data <- list()
   for (platform in unique(rows$platform)) {
@@ -137,7 +137,8 @@ runTables <- function(o, staging) {
       if (unmapped) note("platform ", platform, ": ", unmapped, " of ", length(probes), " ", kind, " ids map to no RefSeq")
     }
     ids <- identifierCells(pd)
-    for (r in seq_len(nrow(mine))) {
+    # Each test result file on its own: written over the workers.
+    inWorkers(seq_len(nrow(mine)), function(r) {
       x <- mine[r, ]
       st <- readRDS(heldAt(x$file))
       n <- length(geneIds[[x$file]])
@@ -147,7 +148,8 @@ runTables <- function(o, staging) {
       dir <- file.path(staging, "tree", x$exp, x$norm)
       dir.create(dir, recursive = TRUE, showWarnings = FALSE)
       writeTestResult(file.path(dir, x$comparison), ids, pd$spotIds, st)
-    }
+      NULL
+    })
     written <- written + nrow(mine)
     note("platform ", platform, ": ", nrow(mine), " table(s), ", length(probes), " ", kind, " ids")
     data[[platform]] <- pd

@@ -281,6 +281,40 @@ class BadTables(Workspace):
                 self.assertRegex(result.stderr.rstrip("\n"), "^concord-import: " + message[1:])
                 self.assertFalse(any(n == "out" or n.startswith(".out.") for n in os.listdir(self.dir)))
 
+    def test_any_number_of_workers_gives_the_tree_and_the_first_failure_of_one(self):
+        bad_p = limma_table([("g1", "1", "2", "3", "0.1"), ("g2", "1", "2", "3", "1.5")])
+        repeated = limma_table([("g1", "1", "2", "3", "0.1"), ("g1", "1", "2", "3", "0.2")])
+        names = ["a.csv", "b.csv", "c.csv", "d.csv", "e.csv"]
+        sheet = [(n, "P1_%s" % n[0], "T_vs_N", "probe") for n in names]
+
+        def run(jobs, texts):
+            for name, text in zip(names, texts):
+                self.write(name, text)
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.environ["CONCORD_JOBS"] = jobs
+            try:
+                result = self.run_tables(sheet, names)
+            finally:
+                del os.environ["CONCORD_JOBS"]
+            return result, files_under(self.path("out")) if result.returncode == 0 else None
+
+        good = [TABLE] * 5
+        one = run("1", good)
+        self.assertEqual(one[0].returncode, 0, one[0].stderr)
+        # The second and the fourth tables are bad: the second is named, as by one job.
+        failing = [TABLE, bad_p, TABLE, repeated, TABLE]
+        for jobs in ["2", "8"]:
+            with self.subTest(jobs=jobs):
+                result, tree = run(jobs, good)
+                self.assertEqual((result.returncode, result.stderr, tree), (0, one[0].stderr, one[1]))
+                result, _ = run(jobs, failing)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, 'concord-import: "b.csv":3: p-value "1.5" of "g2" is not between 0 and 1\n'))
+                self.assertFalse(any(n == "out" or n.startswith(".out.") for n in os.listdir(self.dir)))
+        result, _ = run("0", good)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, 'concord-import: CONCORD_JOBS must be a whole number from 1 to 1024, not "0"\n'))
+
     def test_a_cut_gzip_table_is_refused(self):
         data = gzip.compress(TABLE.encode() * 50)
         with open(self.path("t.csv.gz"), "wb") as f:
