@@ -144,7 +144,9 @@ runTables <- function(o, staging) {
       if (unmapped) note("platform ", platform, ": ", unmapped, " of ", length(probes), " ", kind, " ids map to no RefSeq")
     }
     ids <- identifierCells(pd)
-    # Each test result file on its own: written over the workers.
+    # Each test result file on its own: written over the workers, into folders made
+    # here, so that a worker that outlives a killed import cannot make them again.
+    for (dir in unique(file.path(staging, "tree", mine$exp, mine$norm))) dir.create(dir, recursive = TRUE, showWarnings = FALSE)
     inWorkers(seq_len(nrow(mine)), function(r) {
       x <- mine[r, ]
       st <- readRDS(heldAt(x$file))
@@ -152,9 +154,7 @@ runTables <- function(o, staging) {
       st$rows <- match(st$ids, probes)
       size <- function(v) rep(if (v == "") "NA" else as.character(as.integer(v)), n)
       st <- c(st, list(flags1 = rep("NA", n), flags2 = rep("NA", n), n1 = size(x$n1), n2 = size(x$n2)))
-      dir <- file.path(staging, "tree", x$exp, x$norm)
-      dir.create(dir, recursive = TRUE, showWarnings = FALSE)
-      writeTestResult(file.path(dir, x$comparison), ids, pd$spotIds, st)
+      writeTestResult(file.path(staging, "tree", x$exp, x$norm, x$comparison), ids, pd$spotIds, st)
       NULL
     })
     written <- written + nrow(mine)

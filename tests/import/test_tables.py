@@ -284,7 +284,8 @@ class BadTables(Workspace):
     def test_any_number_of_workers_gives_the_tree_and_the_first_failure_of_one(self):
         bad_p = limma_table([("g1", "1", "2", "3", "0.1"), ("g2", "1", "2", "3", "1.5")])
         repeated = limma_table([("g1", "1", "2", "3", "0.1"), ("g1", "1", "2", "3", "0.2")])
-        names = ["a.csv", "b.csv", "c.csv", "d.csv", "e.csv"]
+        # Nine tables: two workers at two jobs and more (a worker takes at least four).
+        names = ["%s.csv" % c for c in "abcdefghi"]
         sheet = [(n, "P1_%s" % n[0], "T_vs_N", "probe") for n in names]
 
         def run(jobs, texts):
@@ -298,11 +299,12 @@ class BadTables(Workspace):
                 del os.environ["CONCORD_JOBS"]
             return result, files_under(self.path("out")) if result.returncode == 0 else None
 
-        good = [TABLE] * 5
+        good = [TABLE] * 9
         one = run("1", good)
         self.assertEqual(one[0].returncode, 0, one[0].stderr)
-        # The second and the fourth tables are bad: the second is named, as by one job.
-        failing = [TABLE, bad_p, TABLE, repeated, TABLE]
+        # The second and the third tables are bad, each met by another worker: the second
+        # is named, as by one job.
+        failing = [TABLE, bad_p, repeated] + [TABLE] * 6
         for jobs in ["2", "8"]:
             with self.subTest(jobs=jobs):
                 result, tree = run(jobs, good)
