@@ -44,13 +44,16 @@ inWorkers <- function(items, f, fold = function(gathered, value) NULL) {
     rscript <- file.path(R.home("bin"), "Rscript")
     workers <- lapply(seq_len(jobs), function(w) {
       pipe(paste(shQuote(rscript), "--vanilla -e", shQuote(workerScript), shQuote(task), w, jobs,
-                 shQuote(out[w])), "r")
+                 shQuote(out[w]), "2>/dev/null"), "r")
     })
     # Each pipe reaches its end when its worker does.
-    for (w in workers) {
+    status <- vapply(workers, function(w) {
       readLines(w)
-      close(w)
-    }
+      as.integer(close(w))
+    }, 1L)
+    # Ctrl-C reaches the workers too: one that ends by it (its R, or the shell that
+    # started it, killed by SIGINT) ends the import as interrupted.
+    if (any(status == 130 * 256 | status %% 128 == 2)) signalCondition(structure(class = c("interrupt", "condition"), list()))
     results <- lapply(out, function(path) if (file.exists(path)) readRDS(path))
     if (!all(vapply(results, is.list, TRUE))) fail("a worker process ended without its result")
   }

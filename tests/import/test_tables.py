@@ -9,13 +9,16 @@ METHOD=FOLDER putting arrays and tables in one tree that concord pairs across pl
 Exits with status 77 (skipped) when R, limma, edgeR, DESeq2 or readxl is missing.
 """
 import csv
+import glob
 import gzip
 import math
+import signal
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import harness
@@ -184,6 +187,19 @@ class RealWriters(unittest.TestCase):
             self.assertGreater(len(result.stdout.splitlines()), 20)
 
 
+def guard_reads(group):
+    """Whether the guard of an import's staging directory reads its pipe: a "cat" in the
+    import's process group (the guard ignores the signals of a terminal from then on)."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if f.read() == b"cat\0" and os.getpgid(int(pid)) == group:
+                    return True
+        except OSError:
+            pass
+    return False
+
+
 def limma_table(rows):
     """A limma topTable as write.csv writes it; rows: (id, logFC, AveExpr, t, p)."""
     lines = ['"","logFC","AveExpr","t","P.Value","adj.P.Val","B"']
@@ -316,6 +332,50 @@ class BadTables(Workspace):
         result, _ = run("0", good)
         self.assertEqual((result.returncode, result.stderr),
                          (1, 'concord-import: CONCORD_JOBS must be a whole number from 1 to 1024, not "0"\n'))
+
+    def test_a_signal_while_the_workers_run_leaves_nothing(self):
+        rows = [("g%d" % i, "%.3f" % ((i % 97) / 10 - 4), "8", "1", "%.6g" % ((i % 997 + 1) / 1000))
+                for i in range(40000)]
+        self.write("t.csv", limma_table(rows))
+        names = ["t%d.csv" % k for k in range(12)]
+        for name in names:
+            shutil.copy(self.path("t.csv"), self.path(name))
+        self.write("sheet.tsv", SHEET_HEADER + "".join("%s\tP1_%d\tT_vs_N\tprobe\t\t\t\n" % (n, k)
+                                                       for k, n in enumerate(names)))
+
+        def ours():  # processes whose command line names this workspace: the workers
+            found = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open("/proc/%s/cmdline" % pid, "rb") as f:
+                        if self.dir.encode() in f.read():
+                            found.append(pid)
+                except OSError:
+                    pass
+            return found
+
+        # (signal, to the whole process group, exit status): Ctrl-C reaches the workers too;
+        # SIGTERM ends the importer alone, and its workers find their folders gone.
+        for sig, group, status in [(signal.SIGINT, True, 130), (signal.SIGTERM, False, -signal.SIGTERM)]:
+            with self.subTest(signal=sig.name):
+                run = subprocess.Popen([IMPORTER, "--tables", "--sheet", "sheet.tsv", "-o", "out", *names],
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                       env=dict(os.environ, CONCORD_JOBS="2"), start_new_session=True)
+                # The workers have their task, and the guard of the staging directory reads its pipe.
+                while run.poll() is None and not (glob.glob(self.path(".out.partial-*/Rtmp*/workers-*/task"))
+                                                  and guard_reads(run.pid)):
+                    time.sleep(0.01)
+                self.assertIsNone(run.poll(), "the run ended before it could be stopped")
+                os.killpg(run.pid, sig) if group else run.send_signal(sig)
+                _, err = run.communicate()
+                self.assertEqual(run.returncode, status, err)
+                if status == 130:
+                    self.assertEqual(err, "concord-import: interrupted\n")
+                deadline = time.time() + 60
+                while ours() and time.time() < deadline:
+                    time.sleep(0.1)
+                self.assertEqual(ours(), [])
+                self.assertEqual(sorted(n for n in os.listdir(self.dir) if not n.endswith(".csv")), ["sheet.tsv"])
 
     def test_a_cut_gzip_table_is_refused(self):
         data = gzip.compress(TABLE.encode() * 50)
