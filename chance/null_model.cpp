@@ -301,4 +301,10 @@ double logHypergeometricLowerTail(std::int64_t population, std::int64_t successe
     return std::min(0.0, logHypergeometricSum(population, successes, draws, support.low, k));
 }
 
+double logHypergeometricPmf(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k) {
+    const Range support = hypergeometricSupport(population, successes, draws);
+    if (k < support.low || k > support.high) return kNegInf;
+    return static_cast<double>(logHypergeometric(logFactorials(population), population, successes, draws, k));
+}
+
 }  // namespace chance

@@ -57,5 +57,8 @@ double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, st
 // 0 <= successes, draws <= population.
 double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
 double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
+// ln P(K = k), the term of either tail at k: never above the computed tails'
+// values (each sum holds it); -infinity outside the support.
+double logHypergeometricPmf(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
 
 }  // namespace chance

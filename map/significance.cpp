@@ -22,4 +22,9 @@ double signedLog10P(const CellDraw& cell) {
     return value == 0.0 ? 0.0 : value;
 }
 
+double signedLog10PBound(const CellDraw& cell) {
+    return -chance::logHypergeometricPmf(cell.population, cell.draws1, cell.draws2, cell.overlap) /
+           std::numbers::ln10;
+}
+
 }  // namespace map

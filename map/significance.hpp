@@ -23,4 +23,9 @@ double expectedOverlap(const CellDraw& cell);
 // SignedLog10P, never -0.0.
 double signedLog10P(const CellDraw& cell);
 
+// A bound that |SignedLog10P| never exceeds, at a fraction of its cost:
+// -log10 P(X = Overlap), the tail's own first term (infinity where the
+// overlap cannot occur).
+double signedLog10PBound(const CellDraw& cell);
+
 }  // namespace map

@@ -1,5 +1,6 @@
 #include "report/escape.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace report {
@@ -59,6 +60,10 @@ void forEachCharacter(std::string_view text, Ascii ascii, Other other) {
 }  // namespace
 
 void appendValidUtf8(std::string& out, std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<std::uint8_t>(ch) < 0x80; })) {
+        out += text;
+        return;
+    }
     forEachCharacter(text, [&](char ch) { out += ch; }, [&](std::string_view sequence) { out += sequence; });
 }
 
@@ -85,6 +90,16 @@ void appendJsonString(std::string& out, std::string_view text) {
         for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
     };
     out += '"';
+    // Most names need no escape at all.
+    const auto plain = [](char ch) {
+        const auto code = static_cast<std::uint8_t>(ch);
+        return code >= 0x20 && code < 0x80 && ch != '"' && ch != '\\' && ch != '<' && ch != '>' && ch != '&';
+    };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out += text;
+        out += '"';
+        return;
+    }
     forEachCharacter(
         text,
         [&](char ch) {

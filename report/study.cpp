@@ -60,15 +60,33 @@ std::string measureOf(const std::array<std::string, 8>& names) {
 std::string intText(long long value) { return core::formatInt(value); }
 std::string realText(double value) { return core::formatReal(value); }
 
-// A value for the drawing: two decimals, no "-0".
+// A value for the drawing: two decimals, no trailing zeros, no "-0": the
+// hundredths as a whole number r, written as r / 100 would be by "%.2f"
+// (which gives r's digits back for any |r| below 2^53 / 100); printf itself
+// for the rest. The page draws tens of thousands of such cells.
 void appendRounded(std::string& out, double value) {
-    char text[32];
-    const double rounded = std::round(value * 100) / 100;
-    std::snprintf(text, sizeof text, "%.2f", rounded == 0.0 ? 0.0 : rounded);
-    std::string_view s(text);
-    while (s.back() == '0') s.remove_suffix(1);
-    if (s.back() == '.') s.remove_suffix(1);
-    out += s;
+    const double hundredths = std::round(value * 100);
+    if (!(std::fabs(hundredths) < 1e13)) {
+        char text[512];
+        std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
+        std::string_view s(text);
+        while (s.back() == '0') s.remove_suffix(1);
+        if (s.back() == '.') s.remove_suffix(1);
+        out += s;
+        return;
+    }
+    auto r = static_cast<long long>(hundredths);
+    if (r < 0) {
+        out += '-';
+        r = -r;
+    }
+    out += core::formatInt(r / 100);
+    const long long fraction = r % 100;
+    if (fraction != 0) {
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+    }
 }
 
 std::string listText(const std::vector<std::int64_t>& values) {
@@ -151,22 +169,28 @@ public:
     explicit GeneIndex(std::vector<std::array<std::string, 4>>& genes) : genes_(genes) {}
 
     std::size_t of(const core::TestResult& test) {
-        std::array<std::string, 4> ids;
-        std::string key;
         const std::string_view cells[] = {test.spotIdCell(), test.genBankAcc(), test.geneIdMfrText(), test.geneName()};
-        for (std::size_t k = 0; k < 4; ++k) {
-            appendValidUtf8(ids[k], cells[k]);
-            key += ids[k];
-            key += '\t';
+        key_.clear();
+        for (const std::string_view cell : cells) {
+            appendValidUtf8(key_, cell);
+            key_ += '\t';
         }
-        const auto [found, added] = index_.try_emplace(std::move(key), genes_.size());
-        if (added) genes_.push_back(std::move(ids));
-        return found->second;
+        const auto found = index_.find(key_);
+        if (found != index_.end()) return found->second;
+        std::array<std::string, 4>& ids = genes_.emplace_back();
+        for (std::size_t k = 0, at = 0; k < ids.size(); ++k) {
+            const std::size_t end = key_.find('\t', at);
+            ids[k] = key_.substr(at, end - at);
+            at = end + 1;
+        }
+        index_.emplace(key_, genes_.size() - 1);
+        return genes_.size() - 1;
     }
 
 private:
     std::vector<std::array<std::string, 4>>& genes_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t> index_;  // the identifiers, each followed by a tab
+    std::string key_;
 };
 
 // The genes that the top `top1` of a quadrant's list 1 and the top `top2` of
