@@ -169,7 +169,7 @@ std::string pageData(const PageInput& input) {
     const Study& study = input.study;
     std::vector<std::string> labels;
     for (const PairingReport& p : study.pairings) {
-        std::string label = p.names[3] == p.names[7] ? p.names[3] : p.names[3] + " vs " + p.names[7];
+        std::string label = selectionLabel(p.names);
         if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(std::move(label));
     }
     std::string out = "{\"method\":{\"mode\":";

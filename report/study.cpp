@@ -53,10 +53,6 @@ std::array<std::string, 8> namesOf(const concord::Pairing& pairing) {
     return names;
 }
 
-std::string measureOf(const std::array<std::string, 8>& names) {
-    return names[3] == names[7] ? names[3] : names[3] + " vs " + names[7];
-}
-
 std::string intText(long long value) { return core::formatInt(value); }
 std::string realText(double value) { return core::formatReal(value); }
 
@@ -302,6 +298,10 @@ void checkTree(Study& study, const concord::CommandLine& line) {
 
 }  // namespace
 
+std::string selectionLabel(const std::array<std::string, 8>& names) {
+    return names[3] == names[7] ? names[3] : names[3] + " vs " + names[7];
+}
+
 std::size_t agreementK(std::size_t measures) {
     return std::max<std::size_t>(1, kAgreementDetail / (2 * std::max<std::size_t>(measures, 1)));
 }
@@ -347,7 +347,7 @@ Study runStudy(const std::vector<std::string>& args, core::Writer& err) {
     const std::vector<bool> detailed = detailedUpFront(options, study.pairings);
     const bool chooseByAgreement = options.rule == DetailRule::few && study.pairings.size() > kAllDetailUpTo;
     std::set<std::string> measures;
-    for (const PairingReport& p : study.pairings) measures.insert(measureOf(p.names));
+    for (const PairingReport& p : study.pairings) measures.insert(selectionLabel(p.names));
     const std::size_t k = agreementK(measures.size());
     checkTree(study, line);
     if (options.rule == DetailRule::named) {
@@ -381,7 +381,7 @@ Study runStudy(const std::vector<std::string>& args, core::Writer& err) {
         if (chooseByAgreement) {
             best[p] = cells;
             const concord::GLOverlap* at = listed > 0 ? &overlaps[static_cast<std::size_t>(listed - 1)] : nullptr;
-            agreement.push_back({measureOf(report.names),
+            agreement.push_back({selectionLabel(report.names),
                                  at ? 100.0 * (at->olUpReg + at->olDownReg) / (2.0 * static_cast<double>(listed))
                                     : std::nan("")});
         }

@@ -69,6 +69,9 @@ struct Study {
 // (`args`, without -o and --title); progress lines go to `err`.
 Study runStudy(const std::vector<std::string>& args, core::Writer& err);
 
+// A pairing's gene selections: its measure, or "m1 vs m2" where they differ.
+std::string selectionLabel(const std::array<std::string, 8>& names);
+
 // Pairings detailed by agreement, about: k = max(1, kAgreementDetail / (2 x measures)).
 inline constexpr std::size_t kAgreementDetail = 24;
 // A pairing as the choice by agreement sees it.
