@@ -57,21 +57,26 @@ mode_t currentUmask() {
 void writeWhole(const std::string& path, std::string_view text) {
     std::string temporary = temporaryTemplate(path);
     if (temporary.size() >= sizeof pendingPath) fail(path, ENAMETOOLONG);
-    const auto previousInt = std::signal(SIGINT, removePending);
-    const auto previousTerm = std::signal(SIGTERM, removePending);
-    const auto previousHup = std::signal(SIGHUP, removePending);
+    // A signal that was ignored stays ignored.
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous[3])(int) = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        previous[k] = std::signal(signals[k], removePending);
+        if (previous[k] == SIG_IGN) std::signal(signals[k], SIG_IGN);
+    }
     const auto restore = [&] {
-        std::signal(SIGINT, previousInt);
-        std::signal(SIGTERM, previousTerm);
-        std::signal(SIGHUP, previousHup);
+        for (std::size_t k = 0; k < 3; ++k) std::signal(signals[k], previous[k]);
     };
-    const int fd = ::mkstemps(temporary.data(), 4);
+    // The name is made in place where the handler finds it.
+    std::memcpy(pendingPath, temporary.c_str(), temporary.size() + 1);
+    const int fd = ::mkstemps(pendingPath, 4);
     if (fd < 0) {
         const int error = errno;
+        pendingPath[0] = '\0';
         restore();
         fail(path, error);
     }
-    std::memcpy(pendingPath, temporary.c_str(), temporary.size() + 1);
+    temporary = pendingPath;
     int error = 0;
     if (!writeAll(fd, text) || ::fchmod(fd, 0666 & ~currentUmask()) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
