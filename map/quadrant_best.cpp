@@ -9,8 +9,8 @@
 namespace map {
 namespace {
 
-// What a bound must fall short of the threshold by: far above the rounding
-// of the logarithms, far below any difference that shows in the output.
+// What a bound must fall short of the threshold by: far above the bounds'
+// rounding (significance.hpp), far below any difference that shows in the output.
 constexpr double kBoundMargin = 1e-6;
 
 }  // namespace
@@ -33,10 +33,11 @@ std::optional<QuadrantBest> quadrantBest(std::int64_t population, const Quadrant
         return CellDraw{population, q.rows->draws[index / columns], q.columns->draws[index % columns],
                         overlaps[index]};
     };
+    const SignedLog10PBounds bound(population);
     std::vector<double> bounds(overlaps.size());
     std::size_t highest = 0;
     for (std::size_t index = 0; index < overlaps.size(); ++index) {
-        bounds[index] = signedLog10PBound(cell(index));
+        bounds[index] = bound(q.rows->draws[index / columns], q.columns->draws[index % columns], overlaps[index]);
         if (bounds[index] > bounds[highest]) highest = index;
     }
     const double logCells = std::log10(static_cast<double>(overlaps.size()));

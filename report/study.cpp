@@ -159,12 +159,24 @@ std::vector<std::array<std::string, 4>> drawnMap(const concord::RankedSides& ran
     return grid;
 }
 
-// Each gene's identifiers once per page.
+// Each gene's identifiers once per page. Within one pairing a test's
+// identifiers are looked up once (its gene rows at the size and at the best
+// cells list mostly the same tests); `forget` before the next pairing, whose
+// tests may lie where this one's did.
 class GeneIndex {
 public:
     explicit GeneIndex(std::vector<std::array<std::string, 4>>& genes) : genes_(genes) {}
 
+    void forget() { byTest_.clear(); }
+
     std::size_t of(const core::TestResult& test) {
+        const auto [known, added] = byTest_.try_emplace(&test, 0);
+        if (added) known->second = byIdentifiers(test);
+        return known->second;
+    }
+
+private:
+    std::size_t byIdentifiers(const core::TestResult& test) {
         const std::string_view cells[] = {test.spotIdCell(), test.genBankAcc(), test.geneIdMfrText(), test.geneName()};
         key_.clear();
         for (const std::string_view cell : cells) {
@@ -183,9 +195,9 @@ public:
         return genes_.size() - 1;
     }
 
-private:
     std::vector<std::array<std::string, 4>>& genes_;
     std::unordered_map<std::string, std::size_t> index_;  // the identifiers, each followed by a tab
+    std::unordered_map<const core::TestResult*, std::size_t> byTest_;
     std::string key_;
 };
 
@@ -241,6 +253,7 @@ struct Counted {
 };
 
 Detail detailOf(const Counted& c, std::int32_t limit, GeneIndex& index) {
+    index.forget();
     Detail detail;
     const auto last = static_cast<std::int64_t>(c.overlaps.size());
     const std::size_t curveColumns[] = {1, 6, 7, 12, 13, 14, 15};  // of kChanceColumns

@@ -30,15 +30,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 best_times() {  # best_times <runs> <command...>: the least wall time and the least CPU time, in seconds
-  local runs=$1
-  shift
-  for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1
-    cat "$work/time"
-  done | $python -c "
-import sys
-rows = [list(map(float, line.split())) for line in sys.stdin]
-print(min(r[0] for r in rows), round(min(r[1] + r[2] for r in rows), 3))"
+  # (to the millisecond: /usr/bin/time's hundredths are too coarse for runs of 0.03 s)
+  $python - "$@" <<'PY'
+import resource, subprocess, sys, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+walls, cpus = [], []
+for _ in range(runs):
+    before, start = resource.getrusage(resource.RUSAGE_CHILDREN), time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    walls.append(time.perf_counter() - start)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print(f"{min(walls):.3f} {min(cpus):.3f}")
+PY
 }
 ratio() { $python -c "print(f'{$1 / max($2, 0.005):.1f}')"; }
 

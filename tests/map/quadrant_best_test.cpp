@@ -91,13 +91,14 @@ TEST(QuadrantBest, EqualsComputingEveryCell) {
 }
 
 TEST(QuadrantBest, BoundIsNeverBelowTheValue) {
-    for (const std::int64_t population : {1, 7, 60, 500}) {
+    for (const std::int64_t population : {1, 7, 60, 500, 20000}) {
+        const SignedLog10PBounds bound(population);
         for (std::int64_t i = 0; i <= population; i += std::max<std::int64_t>(1, population / 9)) {
             for (std::int64_t j = 0; j <= population; j += std::max<std::int64_t>(1, population / 7)) {
                 for (std::int64_t k = std::max<std::int64_t>(0, i + j - population); k <= std::min(i, j); ++k) {
                     const CellDraw cell{population, i, j, k};
-                    EXPECT_GE(signedLog10PBound(cell), std::fabs(signedLog10P(cell))) << population << " " << i << " "
-                                                                                       << j << " " << k;
+                    EXPECT_GE(bound(i, j, k) + 1e-10, std::fabs(signedLog10P(cell)))
+                        << population << " " << i << " " << j << " " << k;
                 }
             }
         }
