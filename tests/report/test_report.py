@@ -190,6 +190,22 @@ class Page(unittest.TestCase):
         self.assertIn(HOSTILE_SITE, [p["k"][0] for p in data["pairings"]])
         self.assertIn(HOSTILE_GENE, [data["genes"][g[3]][3] for p in data["pairings"] for g in p["gs"]])
 
+    def test_the_page_has_the_mode_of_a_new_file(self):
+        """Written to a temporary file (mode 0600) and renamed: the page still gets
+        the mode that the umask gives a new file, and replaces an older page."""
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "r.html")
+            with open(out, "w") as f:
+                f.write("older page")
+            for umask, mode in ((0o027, 0o640), (0o002, 0o664)):
+                proc = subprocess.run([REPORT, "-o", out, "-compare_sites", os.path.join(FIXTURES, "concord", "four"),
+                                       "10"], capture_output=True, preexec_fn=lambda: os.umask(umask))
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertEqual(os.stat(out).st_mode & 0o777, mode)
+                self.assertEqual(os.listdir(tmp), ["r.html"])
+            with open(out, encoding="utf-8") as f:
+                self.assertIn('id="study-data"', f.read())
+
     def test_a_failed_run_says_why_and_leaves_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
             cases = [
