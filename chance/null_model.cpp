@@ -12,18 +12,6 @@
 #include <vector>
 
 namespace chance {
-namespace {
-
-constexpr double kNegInf = -std::numeric_limits<double>::infinity();
-// Terms below e^-40 (4e-18) of the largest of a sum change no digit of it.
-constexpr double kNegligible = 40.0;
-// Standard normal quantile of 0.975.
-constexpr double kZ975 = 1.959963984540054;
-constexpr double kLowQ = 0.025, kHighQ = 0.975;
-constexpr Fraction kLowFraction{1, 40}, kHighFraction{39, 40};
-// The cumulative sums in doubles are exact to about 1e-13 of the total;
-// nearer a quantile than this, the exact integers decide.
-constexpr double kUndecided = 1e-9;
 
 // ln k! for k = 0 .. upTo, from a table grown on demand (list lengths bound
 // k). The differences of these large logarithms are the log probabilities,
@@ -61,6 +49,19 @@ const long double* logFactorials(std::int64_t upTo) {
     current.store(tables.back().get(), std::memory_order_release);
     return tables.back()->data();
 }
+
+namespace {
+
+constexpr double kNegInf = -std::numeric_limits<double>::infinity();
+// Terms below e^-40 (4e-18) of the largest of a sum change no digit of it.
+constexpr double kNegligible = 40.0;
+// Standard normal quantile of 0.975.
+constexpr double kZ975 = 1.959963984540054;
+constexpr double kLowQ = 0.025, kHighQ = 0.975;
+constexpr Fraction kLowFraction{1, 40}, kHighFraction{39, 40};
+// The cumulative sums in doubles are exact to about 1e-13 of the total;
+// nearer a quantile than this, the exact integers decide.
+constexpr double kUndecided = 1e-9;
 
 long double logChoose(const long double* logFactorial, std::int64_t n, std::int64_t k) {
     return logFactorial[n] - logFactorial[k] - logFactorial[n - k];

@@ -57,5 +57,8 @@ double logUpperTail(const ListPair& up, const ListPair& down, std::int64_t n, st
 // 0 <= successes, draws <= population.
 double logHypergeometricUpperTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
 double logHypergeometricLowerTail(std::int64_t population, std::int64_t successes, std::int64_t draws, std::int64_t k);
+// ln k! for k = 0 .. upTo (the table the tails are computed from); valid
+// until the next call with a larger upTo.
+const long double* logFactorials(std::int64_t upTo);
 
 }  // namespace chance

@@ -13,12 +13,16 @@
 
 namespace chance {
 
-enum class Form { full, summary };
+// full: every n that concord writes; summary: chosen sizes, with the
+// significance; band: the summary's sizes without it (a curve with its band,
+// which costs a fraction of the p-values).
+enum class Form { full, summary, band };
 
 std::string tableHeader(Form form);
 
 // The rows of a pairing, whole: in the full form one per n that concord
-// writes; in the summary form one per n of `summaryNs` up to N and one for N.
+// writes; in the summary and band forms one per n of `summaryNs` up to N and
+// one for N.
 std::string pairingRows(Form form, const concord::Pairing& pairing, const concord::RankedSides& ranked,
                         const std::vector<concord::GLOverlap>& overlaps, const std::vector<std::int64_t>& summaryNs);
 

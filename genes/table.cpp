@@ -7,24 +7,21 @@
 #include "genes/shared_genes.hpp"
 
 namespace genes {
-namespace {
 
-// The key that matched the gene on both sides, from side 1's test: within a
-// platform the spot id in decimal (beyond 64 bits, the cell as side 1's file
-// writes it), across platforms the primary reference sequence.
-void writeKey(core::TextBuffer& out, const core::TestResult& test, const core::MfrRefSeqsMap* mapping) {
+std::string_view geneKey(const core::TestResult& test, const core::MfrRefSeqsMap* mapping, KeyDigits& digits) {
     if (mapping == nullptr) {
         if (const auto id = test.spotId().asInt64()) {
-            out.writeInt(*id);
-        } else {
-            out.write(test.spotIdCell());
+            return {digits.data(), static_cast<std::size_t>(core::formatInt(*id, digits.data()) - digits.data())};
         }
-        return;
+        return test.spotIdCell();
     }
     const auto refSeqs = mapping->find(core::MfrKeyLess::Texts{test.platformId().text(), test.geneIdMfrText()});
-    out.write(refSeqs->second.front().text());
+    return refSeqs->second.front().text();
 }
 
+namespace {
+
+// SpotId, GenBankAcc, GeneIdMfr and GeneName, each after a tab.
 void writeIdentifiers(core::TextBuffer& out, const core::TestResult& test) {
     for (const std::string_view cell : {test.spotIdCell(), test.genBankAcc(), test.geneIdMfrText(), test.geneName()}) {
         out.put('\t');
@@ -55,7 +52,8 @@ void writeGeneRows(core::TextBuffer& out, const std::string& prefix, std::int64_
         out.put('\t');
         out.write(pair.name);
         out.put('\t');
-        writeKey(out, test1, mapping);
+        KeyDigits digits;
+        out.write(geneKey(test1, mapping, digits));
         out.put('\t');
         out.writeInt(gene.rank1 + 1LL);
         out.put('\t');

@@ -10,7 +10,9 @@
 
 #include "concord/overlap.hpp"
 #include "concord/pairing.hpp"
+#include "core/format.hpp"
 #include "core/refseq_mapping.hpp"
+#include "core/test_result.hpp"
 #include "core/writer.hpp"
 
 namespace genes {
@@ -29,6 +31,13 @@ inline constexpr std::array<DirectionPair, 4> kDirectionPairs = {{
     {"UD", &concord::RankedSides::u1, &concord::RankedSides::d2},
     {"DU", &concord::RankedSides::d1, &concord::RankedSides::u2},
 }};
+
+// The key that matched a gene on both sides, from side 1's test: within a
+// platform the spot id in decimal (beyond 64 bits, the cell as side 1's file
+// writes it), across platforms the primary reference sequence. A number is
+// written into `digits`.
+using KeyDigits = std::array<char, core::kMaxIntChars>;
+std::string_view geneKey(const core::TestResult& test, const core::MfrRefSeqsMap* mapping, KeyDigits& digits);
 
 // The header; with the columns I and J of a cell in place of n and 2L.
 void writeHeader(core::Writer& out, bool cells);

@@ -32,6 +32,10 @@ public:
     explicit BestCellFinder(std::size_t cells);
     // The next cell's SignedLog10P.
     void add(double value);
+    // The next cell, whose |SignedLog10P| is known to be below the greatest
+    // |SignedLog10P| of the quadrant less log10 m: it is neither the best
+    // cell nor one that can set q.
+    void skip() { ++count_; }
     // The index of the best cell so far.
     std::size_t bestIndex() const { return best_.index; }
     // After every cell.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace map {
 
@@ -22,5 +23,20 @@ double expectedOverlap(const CellDraw& cell);
 
 // SignedLog10P, never -0.0.
 double signedLog10P(const CellDraw& cell);
+
+// Bounds that |SignedLog10P| never exceeds, at a fraction of its cost, for
+// the cells of one population N: -log10 P(X = Overlap), the tail's own
+// first term (infinity where the overlap cannot occur). Summed in double from
+// the tails' table of ln k!: off by about 1e-11 at most, which a caller
+// comparing bounds must allow for.
+class SignedLog10PBounds {
+public:
+    explicit SignedLog10PBounds(std::int64_t population);
+    double operator()(std::int64_t draws1, std::int64_t draws2, std::int64_t overlap) const;
+
+private:
+    std::int64_t population_;
+    std::vector<double> logFactorial_;  // ln k!, k = 0 .. N
+};
 
 }  // namespace map

@@ -35,7 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # dpkg-shlibdeps adds the C and C++ runtime libraries; concord-plot and concord-import
 # need the rest.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, python3-matplotlib, python3-numpy, python3-jinja2, r-base-core, r-bioc-limma, r-cran-data.table, r-bioc-edger, r-bioc-org.hs.eg.db, r-cran-rsqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3, python3-matplotlib, python3-numpy, r-base-core, r-bioc-limma, r-cran-data.table, r-bioc-edger, r-bioc-org.hs.eg.db, r-cran-rsqlite")
 # Debian's python3-tabulate installs a different /usr/bin/tabulate.
 set(CPACK_DEBIAN_PACKAGE_CONFLICTS "python3-tabulate")
 include(CPack)

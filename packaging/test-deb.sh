@@ -39,8 +39,7 @@ say "built $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 # What the package must hold, under /usr.
 contents=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
 for path in /usr/bin/concord /usr/bin/concord-chance /usr/bin/concord-genes /usr/bin/concord-map /usr/bin/tabulate /usr/bin/concord-plot /usr/bin/concord-check /usr/bin/concord-import /usr/bin/concord-report \
-            /usr/share/concord-plot/concord_plot/__init__.py /usr/lib/concord-report/concord-report-data \
-            /usr/share/concord-report/concord_report/page.js /usr/share/man/man1/concord-report.1.gz \
+            /usr/share/concord-plot/concord_plot/__init__.py /usr/share/man/man1/concord-report.1.gz \
             /usr/lib/libgraphmatch.so /usr/share/man/man1/concord.1.gz /usr/share/man/man1/concord-chance.1.gz \
             /usr/share/man/man1/concord-genes.1.gz /usr/share/man/man1/concord-map.1.gz \
             /usr/share/man/man1/tabulate.1.gz /usr/share/man/man1/concord-check.1.gz /usr/share/man/man1/concord-import.1.gz \
@@ -102,7 +101,9 @@ same_as_build concord-check "$ex/synthetic/tree" "$ex/synthetic/refseq_mapping.t
   && [[ $(head -n 1 genes.tsv) == *$'\tDirections\tKey\t'* && $(wc -l <genes.tsv) -gt 1 ]] || die "installed concord-genes failed"
 /usr/bin/concord-map -summary -compare_sites "$ex/all/tree" 3000 >map.tsv 2>/dev/null \
   && [[ $(head -n 1 map.tsv) == *$'\tSignedLog10P\tSignedLog10P_BY' ]] || die "installed concord-map failed"
-say "concord, tabulate, concord-check, concord-chance, concord-genes and concord-map run on the example trees"
+/usr/bin/concord-report -o report.html -compare_sites "$ex/all/tree" 500 2>/dev/null \
+  && grep -q 'id="study-data"' report.html || die "installed concord-report wrote no page"
+say "concord, tabulate, concord-check, concord-chance, concord-genes, concord-map and concord-report run on the example trees"
 
 /usr/bin/concord-plot -o sites.png sites.tsv || die "concord-plot failed"
 [[ $(head -c 8 sites.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || die "concord-plot wrote no PNG"

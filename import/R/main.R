@@ -1,14 +1,19 @@
 # The run as a whole: the output written into the staging directory, renamed when
 # complete and removed on any failure or interrupt.
 
-# Called by the concord-import script once the modules are sourced.
-launch <- function(args) {
+# The session's settings, in the importer and in its workers.
+sessionSettings <- function() {
   # Texts are bytes, as concord and tabulate read them, and sort in byte order.
   invisible(Sys.setlocale("LC_COLLATE", "C"))
   invisible(Sys.setlocale("LC_CTYPE", "C"))
   # The modules run once per import, vectorized: compiling them on first use costs more
   # than it saves.
   invisible(compiler::enableJIT(0))
+}
+
+# Called by the concord-import script once the modules are sourced.
+launch <- function(args) {
+  sessionSettings()
   for (package in c("limma", "data.table")) {
     if (!requireNamespace(package, quietly = TRUE)) {
       debian <- c(limma = "r-bioc-limma", data.table = "r-cran-data.table")[[package]]

@@ -108,18 +108,25 @@ runTables <- function(o, staging) {
   rows <- readTableSheet(o$sheet, o$inputs)
   given <- annotationsByPlatform(o$annotation, unique(rows$platform))
   columns <- if (!is.null(o$columns)) columnsFormat(o$columns)
-  # Each table read once, however many rows of the sheet name it. Its numbers wait in the
-  # staging directory until the spot ids of its platform are known; only its ids are held.
+  # Each table read once, however many rows of the sheet name it. Its ids and numbers
+  # wait in the staging directory until the spot ids of its platform are known; only the
+  # gene ids of each platform are held.
   files <- unique(rows$file)
   held <- file.path(staging, ".numbers")
   dir.create(held)
   heldAt <- function(file) file.path(held, match(file, files))
-  geneIds <- list()
-  for (file in files) {
+  # The tables are independent of each other: read over the workers, which gather the
+  # gene ids of each platform.
+  platformsOf <- split(rows$platform, rows$file)
+  seenIds <- inWorkers(files, function(file) {
     st <- tableNumbers(readResultTable(file, fastFields(columns)), columns)
-    saveRDS(st[names(st) != "ids"], heldAt(file), compress = FALSE)
-    geneIds[[file]] <- st$ids
-  }
+    saveRDS(st, heldAt(file), compress = FALSE)
+    ids <- list(st$ids)
+    setNames(rep(ids, length(unique(platformsOf[[file]]))), unique(platformsOf[[file]]))
+  }, fold = function(seen, more) {
+    for (platform in names(more)) seen[[platform]] <- unique(c(seen[[platform]], more[[platform]]))
+    seen
+  })
   written <- 0
   data <- list()
   for (platform in unique(rows$platform)) {
@@ -127,7 +134,7 @@ runTables <- function(o, staging) {
     kind <- mine$ids[1]
     # Spot ids follow the platform table, then the other ids in text order: the same
     # whatever order the tables list their genes in.
-    seen <- sort(unique(unlist(geneIds[unique(mine$file)], use.names = FALSE)), method = "radix")
+    seen <- sort(seenIds[[platform]], method = "radix")
     annotation <- tableAnnotation(platform, kind, seen, given)
     universe <- unique(c(annotation$ids, seen))
     probes <- universe[sort(match(seen, universe))]
@@ -137,17 +144,19 @@ runTables <- function(o, staging) {
       if (unmapped) note("platform ", platform, ": ", unmapped, " of ", length(probes), " ", kind, " ids map to no RefSeq")
     }
     ids <- identifierCells(pd)
-    for (r in seq_len(nrow(mine))) {
+    # Each test result file on its own: written over the workers, into folders made
+    # here, so that a worker that outlives a killed import cannot make them again.
+    for (dir in unique(file.path(staging, "tree", mine$exp, mine$norm))) dir.create(dir, recursive = TRUE, showWarnings = FALSE)
+    inWorkers(seq_len(nrow(mine)), function(r) {
       x <- mine[r, ]
       st <- readRDS(heldAt(x$file))
-      n <- length(geneIds[[x$file]])
-      st$rows <- match(geneIds[[x$file]], probes)
+      n <- length(st$ids)
+      st$rows <- match(st$ids, probes)
       size <- function(v) rep(if (v == "") "NA" else as.character(as.integer(v)), n)
       st <- c(st, list(flags1 = rep("NA", n), flags2 = rep("NA", n), n1 = size(x$n1), n2 = size(x$n2)))
-      dir <- file.path(staging, "tree", x$exp, x$norm)
-      dir.create(dir, recursive = TRUE, showWarnings = FALSE)
-      writeTestResult(file.path(dir, x$comparison), ids, pd$spotIds, st)
-    }
+      writeTestResult(file.path(staging, "tree", x$exp, x$norm, x$comparison), ids, pd$spotIds, st)
+      NULL
+    })
     written <- written + nrow(mine)
     note("platform ", platform, ": ", nrow(mine), " table(s), ", length(probes), " ", kind, " ids")
     data[[platform]] <- pd

@@ -43,9 +43,17 @@ writeTestResult <- function(path, ids, spotIds, st) {
   }
   o <- order(st$p, spotIds, na.last = TRUE)
   x <- function(v) plainNumbers(v[o])
-  # One sprintf for the whole row: no text of its own for each cell.
-  rows <- sprintf("%s\t%.6g\t%.6g\t%.6g\t%.6g\t%s\t%s\t%.6g\t%.6g\t%s\t%s", ids[o], x(st$p), x(st$t), x(st$adj), x(st$avg),
-                  st$flags1[o], st$flags2[o], x(st$m1), x(st$m2), st$n1[o], st$n2[o])
+  # One sprintf for the whole row: no text of its own for each cell. A count column of
+  # one value throughout (the sizes of the groups, flags a table has not) is part of
+  # the format instead.
+  counts <- list(st$flags1[o], st$flags2[o], st$n1[o], st$n2[o])
+  same <- vapply(counts, function(v) length(v) > 0 && isTRUE(all(v == v[1])), TRUE)
+  text <- vapply(seq_along(counts), function(k) {
+    if (same[k]) gsub("%", "%%", as.character(counts[[k]][1]), fixed = TRUE) else "%s"
+  }, "")
+  format <- sprintf("%%s\t%%.6g\t%%.6g\t%%.6g\t%%.6g\t%s\t%s\t%%.6g\t%%.6g\t%s\t%s", text[1], text[2], text[3], text[4])
+  rows <- do.call(sprintf, c(list(format, ids[o], x(st$p), x(st$t), x(st$adj), x(st$avg)), counts[which(!same[1:2])],
+                             list(x(st$m1), x(st$m2)), counts[2 + which(!same[3:4])]))
   writeLinesTo(c(paste(resultHeader, collapse = "\t"), rows), path)
 }
 

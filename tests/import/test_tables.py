@@ -9,13 +9,16 @@ METHOD=FOLDER putting arrays and tables in one tree that concord pairs across pl
 Exits with status 77 (skipped) when R, limma, edgeR, DESeq2 or readxl is missing.
 """
 import csv
+import glob
 import gzip
 import math
+import signal
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import harness
@@ -184,6 +187,19 @@ class RealWriters(unittest.TestCase):
             self.assertGreater(len(result.stdout.splitlines()), 20)
 
 
+def guard_reads(group):
+    """Whether the guard of an import's staging directory reads its pipe: a "cat" in the
+    import's process group (the guard ignores the signals of a terminal from then on)."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if f.read() == b"cat\0" and os.getpgid(int(pid)) == group:
+                    return True
+        except OSError:
+            pass
+    return False
+
+
 def limma_table(rows):
     """A limma topTable as write.csv writes it; rows: (id, logFC, AveExpr, t, p)."""
     lines = ['"","logFC","AveExpr","t","P.Value","adj.P.Val","B"']
@@ -280,6 +296,86 @@ class BadTables(Workspace):
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertRegex(result.stderr.rstrip("\n"), "^concord-import: " + message[1:])
                 self.assertFalse(any(n == "out" or n.startswith(".out.") for n in os.listdir(self.dir)))
+
+    def test_any_number_of_workers_gives_the_tree_and_the_first_failure_of_one(self):
+        bad_p = limma_table([("g1", "1", "2", "3", "0.1"), ("g2", "1", "2", "3", "1.5")])
+        repeated = limma_table([("g1", "1", "2", "3", "0.1"), ("g1", "1", "2", "3", "0.2")])
+        # Nine tables: two workers at two jobs and more (a worker takes at least four).
+        names = ["%s.csv" % c for c in "abcdefghi"]
+        sheet = [(n, "P1_%s" % n[0], "T_vs_N", "probe") for n in names]
+
+        def run(jobs, texts):
+            for name, text in zip(names, texts):
+                self.write(name, text)
+            shutil.rmtree(self.path("out"), ignore_errors=True)
+            os.environ["CONCORD_JOBS"] = jobs
+            try:
+                result = self.run_tables(sheet, names)
+            finally:
+                del os.environ["CONCORD_JOBS"]
+            return result, files_under(self.path("out")) if result.returncode == 0 else None
+
+        good = [TABLE] * 9
+        one = run("1", good)
+        self.assertEqual(one[0].returncode, 0, one[0].stderr)
+        # The second and the third tables are bad, each met by another worker: the second
+        # is named, as by one job.
+        failing = [TABLE, bad_p, repeated] + [TABLE] * 6
+        for jobs in ["2", "8"]:
+            with self.subTest(jobs=jobs):
+                result, tree = run(jobs, good)
+                self.assertEqual((result.returncode, result.stderr, tree), (0, one[0].stderr, one[1]))
+                result, _ = run(jobs, failing)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, 'concord-import: "b.csv":3: p-value "1.5" of "g2" is not between 0 and 1\n'))
+                self.assertFalse(any(n == "out" or n.startswith(".out.") for n in os.listdir(self.dir)))
+        result, _ = run("0", good)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, 'concord-import: CONCORD_JOBS must be a whole number from 1 to 1024, not "0"\n'))
+
+    def test_a_signal_while_the_workers_run_leaves_nothing(self):
+        rows = [("g%d" % i, "%.3f" % ((i % 97) / 10 - 4), "8", "1", "%.6g" % ((i % 997 + 1) / 1000))
+                for i in range(40000)]
+        self.write("t.csv", limma_table(rows))
+        names = ["t%d.csv" % k for k in range(12)]
+        for name in names:
+            shutil.copy(self.path("t.csv"), self.path(name))
+        self.write("sheet.tsv", SHEET_HEADER + "".join("%s\tP1_%d\tT_vs_N\tprobe\t\t\t\n" % (n, k)
+                                                       for k, n in enumerate(names)))
+
+        def ours():  # processes whose command line names this workspace: the workers
+            found = []
+            for pid in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open("/proc/%s/cmdline" % pid, "rb") as f:
+                        if self.dir.encode() in f.read():
+                            found.append(pid)
+                except OSError:
+                    pass
+            return found
+
+        # (signal, to the whole process group, exit status): Ctrl-C reaches the workers too;
+        # SIGTERM ends the importer alone, and its workers find their folders gone.
+        for sig, group, status in [(signal.SIGINT, True, 130), (signal.SIGTERM, False, -signal.SIGTERM)]:
+            with self.subTest(signal=sig.name):
+                run = subprocess.Popen([IMPORTER, "--tables", "--sheet", "sheet.tsv", "-o", "out", *names],
+                                       cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                       env=dict(os.environ, CONCORD_JOBS="2"), start_new_session=True)
+                # The workers have their task, and the guard of the staging directory reads its pipe.
+                while run.poll() is None and not (glob.glob(self.path(".out.partial-*/Rtmp*/workers-*/task"))
+                                                  and guard_reads(run.pid)):
+                    time.sleep(0.01)
+                self.assertIsNone(run.poll(), "the run ended before it could be stopped")
+                os.killpg(run.pid, sig) if group else run.send_signal(sig)
+                _, err = run.communicate()
+                self.assertEqual(run.returncode, status, err)
+                if status == 130:
+                    self.assertEqual(err, "concord-import: interrupted\n")
+                deadline = time.time() + 60
+                while ours() and time.time() < deadline:
+                    time.sleep(0.1)
+                self.assertEqual(ours(), [])
+                self.assertEqual(sorted(n for n in os.listdir(self.dir) if not n.endswith(".csv")), ["sheet.tsv"])
 
     def test_a_cut_gzip_table_is_refused(self):
         data = gzip.compress(TABLE.encode() * 50)

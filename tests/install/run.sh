@@ -18,8 +18,7 @@ for path in bin/concord bin/tabulate bin/concord-plot bin/concord-import lib/lib
             share/man/man1/concord.1.gz share/man/man1/tabulate.1.gz share/man/man1/concord-plot.1.gz \
             share/man/man1/concord-import.1.gz bin/concord-genes share/man/man1/concord-genes.1.gz \
             bin/concord-map share/man/man1/concord-map.1.gz \
-            bin/concord-report lib/concord-report/concord-report-data share/concord-report/concord_report/page.js \
-            share/man/man1/concord-report.1.gz \
+            bin/concord-report share/man/man1/concord-report.1.gz \
             share/doc/concordance-tools/examples/all/tree share/doc/concordance-tools/examples/synthetic/tree; do
   [[ -e $prefix/$path ]] || fail "the install lacks $path"
 done
@@ -42,11 +41,9 @@ if /usr/bin/python3 -c "import numpy" 2>/dev/null; then
     && [[ -s $work/panels.txt ]] || fail "the installed concord-plot cannot list the installed concord's panels"
 fi
 
-# The installed concord-report finds its helper and both packages under the prefix.
-if /usr/bin/python3 -c "import jinja2" 2>/dev/null; then
-  "$prefix/bin/concord-report" -o "$work/report.html" -compare_sites "$ex/all/tree" 20 2>/dev/null \
-    && grep -q 'id="study-data"' "$work/report.html" || fail "the installed concord-report wrote no page"
-fi
+# The installed concord-report needs nothing beside it: its script and styles are built in.
+"$prefix/bin/concord-report" -o "$work/report.html" -compare_sites "$ex/all/tree" 20 2>/dev/null \
+  && grep -q 'id="study-data"' "$work/report.html" || fail "the installed concord-report wrote no page"
 
 # The structure editor's call, System.loadLibrary("graphmatch"), with the library under
 # the prefix: named by -Djava.library.path, or by LD_LIBRARY_PATH, which OpenJDK adds to

@@ -5,8 +5,8 @@ failed run leaves nothing behind, and the page in headless Chromium.
     test_report.py page    REPORT BUILD_DIR CLI_FIXTURES
     test_report.py browser REPORT EXAMPLES CLI_FIXTURES ARTIFACTS
 
-"page" needs python3-jinja2; "browser" also python3-selenium, chromium and
-chromium-driver. Each mode exits with status 77 (skipped) when those are missing.
+"browser" needs python3-selenium, chromium and chromium-driver, and exits with
+status 77 (skipped) when they are missing.
 "page" regenerates its golden file when REGENERATE=1 is set.
 """
 import json
@@ -100,6 +100,26 @@ class Page(unittest.TestCase):
         self.assertNotIn("http:", html.replace("http://www.w3.org/2000/svg", ""))
         self.assertNotIn("https:", html)
 
+    def test_colours_are_concord_plots(self):
+        """The page draws with concord-plot's colours (plot/concord_plot/style.py
+        is their source): the map's palette, and each measure's colour, with the
+        spare colours for pairs of measures in the order the page lists them."""
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "plot"))
+        from concord_plot.naming import in_measure_order
+        from concord_plot.style import MAP_PALETTE, colours_for
+        for mode in ("-compare_sites", "-compare_sigmeasures"):
+            with tempfile.TemporaryDirectory() as tmp:
+                out = os.path.join(tmp, "r.html")
+                proc = run_report(out, mode, os.path.join(FIXTURES, "concord", "four"), "10")
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                with open(out, encoding="utf-8") as f:
+                    data = embedded(f.read())
+            labels = list(data["colours"])
+            self.assertEqual(labels, in_measure_order(labels), mode)
+            self.assertEqual(data["colours"], colours_for(labels), mode)
+            self.assertEqual(data["palette"], MAP_PALETTE)
+        self.assertIn(" vs ", labels[-1])
+
     def test_many_pairings_have_the_overview_all_and_the_detail_chosen(self):
         """Five sites (ten site pairs, one of them also in a second normalization):
         66 pairings, more than a page details whole.
@@ -169,6 +189,22 @@ class Page(unittest.TestCase):
         data = embedded(html)
         self.assertIn(HOSTILE_SITE, [p["k"][0] for p in data["pairings"]])
         self.assertIn(HOSTILE_GENE, [data["genes"][g[3]][3] for p in data["pairings"] for g in p["gs"]])
+
+    def test_the_page_has_the_mode_of_a_new_file(self):
+        """Written to a temporary file (mode 0600) and renamed: the page still gets
+        the mode that the umask gives a new file, and replaces an older page."""
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "r.html")
+            with open(out, "w") as f:
+                f.write("older page")
+            for umask, mode in ((0o027, 0o640), (0o002, 0o664)):
+                proc = subprocess.run([REPORT, "-o", out, "-compare_sites", os.path.join(FIXTURES, "concord", "four"),
+                                       "10"], capture_output=True, preexec_fn=lambda: os.umask(umask))
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertEqual(os.stat(out).st_mode & 0o777, mode)
+                self.assertEqual(os.listdir(tmp), ["r.html"])
+            with open(out, encoding="utf-8") as f:
+                self.assertIn('id="study-data"', f.read())
 
     def test_a_failed_run_says_why_and_leaves_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -353,7 +389,6 @@ def main():
     global REPORT, BUILD, FIXTURES, EXAMPLES, ARTIFACTS
     mode = sys.argv[1]
     try:
-        import jinja2  # noqa: F401
         if mode == "browser":
             import selenium  # noqa: F401
             if not (os.access("/usr/bin/chromium", os.X_OK) and os.access("/usr/bin/chromedriver", os.X_OK)):
