@@ -11,16 +11,16 @@
 namespace core {
 
 unsigned jobsFrom(std::optional<std::string_view> value) {
-    if (!value) return std::max(1u, std::thread::hardware_concurrency());
+    if (!value || value->empty()) return std::max(1u, std::thread::hardware_concurrency());
     unsigned jobs = 0;
-    bool fits = !value->empty() && value->size() <= 4;
+    bool fits = value->size() <= 4;
     for (const char c : *value) {
         if (c < '0' || c > '9') fits = false;
         if (fits) jobs = jobs * 10 + static_cast<unsigned>(c - '0');
     }
     if (!fits || jobs < 1 || jobs > kMaxJobs) {
-        throw Failure("CONCORD_JOBS is " + quoted(*value) + ", not a whole number of jobs from 1 to " +
-                      std::to_string(kMaxJobs));
+        throw Failure("CONCORD_JOBS must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                      quoted(*value));
     }
     return jobs;
 }

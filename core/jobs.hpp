@@ -10,9 +10,9 @@ namespace core {
 inline constexpr unsigned kMaxJobs = 1024;
 
 // The jobs that `value` (CONCORD_JOBS's text; none when it is not set)
-// asks for: a whole decimal number from 1 to kMaxJobs, or, when not set,
-// the number of cores (at least 1). Fails with a one-line message naming
-// the variable otherwise.
+// asks for: a whole decimal number from 1 to kMaxJobs, or, when it is not
+// set or empty, the number of cores (at least 1). Fails with a one-line
+// message naming the variable otherwise, worded as concord-import's.
 unsigned jobsFrom(std::optional<std::string_view> value);
 
 // jobsFrom the environment's CONCORD_JOBS.

@@ -143,14 +143,14 @@ TEST(Jobs, ReadsAWholeNumberFromOneTo1024OrTheCores) {
     EXPECT_EQ(jobsFrom("8"), 8u);
     EXPECT_EQ(jobsFrom("1024"), 1024u);
     EXPECT_GE(jobsFrom(std::nullopt), 1u);
-    for (const char* bad : {"", "0", "1025", "-2", "+2", " 2", "2 ", "2.0", "two", "99999999999999999999"}) {
+    EXPECT_EQ(jobsFrom(""), jobsFrom(std::nullopt));
+    for (const char* bad : {"0", "1025", "-2", "+2", " 2", "2 ", "2.0", "two", "99999999999999999999"}) {
         try {
             jobsFrom(bad);
             ADD_FAILURE() << bad;
         } catch (const Failure& f) {
             const std::string message = f.what();
-            EXPECT_EQ(message.rfind("CONCORD_JOBS is \"", 0), 0u) << message;
-            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message, std::string("CONCORD_JOBS must be a whole number from 1 to 1024, not \"") + bad + "\"");
         }
     }
 }
