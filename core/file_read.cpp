@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/failure.hpp"
+#include "core/recycler.hpp"
 #include "core/text_form.hpp"
 
 namespace core {
@@ -40,7 +41,16 @@ ssize_t readSome(int fd, char* into, std::size_t room, const std::string& path) 
     }
 }
 
+// The buffers of the files let go: a few more than the files that a run
+// holds at once.
+Recycler<FileBytes>& fileBuffers() {
+    static Recycler<FileBytes> buffers(8);
+    return buffers;
+}
+
 }  // namespace
+
+void recycle(FileBytes&& bytes) noexcept { fileBuffers().give(std::move(bytes)); }
 
 void failTooLarge(const std::string& path) { fail(path, "larger than 4 GiB"); }
 
@@ -63,7 +73,8 @@ FileBytes readWholeFile(const std::string& path) {
     if (!S_ISREG(st.st_mode)) fail(path, "not a regular file");
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) failTooLarge(path);
 
-    FileBytes content;
+    FileBytes content = fileBuffers().take();
+    Recycler<FileBytes>::reserveFor(content, static_cast<std::size_t>(st.st_size));
     content.resize(static_cast<std::size_t>(st.st_size));
     std::size_t size = 0;
     for (;;) {

@@ -42,4 +42,8 @@ inline constexpr std::size_t kMaxFileBytes = 0xFFFF'FFFE;
 // of it is read. Throws Failure naming the path and the reason.
 FileBytes readWholeFile(const std::string& path);
 
+// Gives a file's buffer back once its content is no longer needed, for the
+// next readWholeFile to reuse (see core/recycler.hpp).
+void recycle(FileBytes&& bytes) noexcept;
+
 }  // namespace core

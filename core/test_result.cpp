@@ -10,6 +10,7 @@
 
 #include "core/failure.hpp"
 #include "core/number.hpp"
+#include "core/recycler.hpp"
 
 namespace core {
 namespace {
@@ -33,7 +34,8 @@ std::size_t countLines(std::string_view bytes) {
             counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, newline));
         }
         const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-        lines += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        lines +=
+            static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
     for (; i < bytes.size(); ++i) lines += bytes[i] == '\n';
@@ -81,8 +83,7 @@ const char* cellEnd(const char* p, const char* end) {
         std::uint64_t chunk = 0;
         std::memcpy(&chunk, p, 8);
         const std::uint64_t tabs = chunk ^ (kOnes * '\t'), newlines = chunk ^ (kOnes * '\n');
-        const std::uint64_t zeros =
-            ((tabs - kOnes) & ~tabs & kHighs) | ((newlines - kOnes) & ~newlines & kHighs);
+        const std::uint64_t zeros = ((tabs - kOnes) & ~tabs & kHighs) | ((newlines - kOnes) & ~newlines & kHighs);
         if (zeros != 0) return p + __builtin_ctzll(zeros) / 8;
     }
     while (*p != '\t' && *p != '\n') ++p;
@@ -106,7 +107,7 @@ public:
         const char* const base = file.bytes.data();
         const char* const end = base + file.bytes.size();
         const std::size_t lines = countLines(std::string_view(base, file.bytes.size()));
-        records.reserve(lines == 0 ? 0 : lines - 1);
+        Recycler<std::vector<TestResult>>::reserveFor(records, lines == 0 ? 0 : lines - 1);
         const char* row = static_cast<const char*>(std::memchr(base, '\n', file.bytes.size())) + 1;  // after the header
         while (row != end) {
             TestResult& record = records.emplace_back(file, static_cast<std::uint32_t>(row - base), false);
@@ -238,8 +239,8 @@ std::string_view TestResult::cell(std::size_t column) const {
 void TestResult::failWidth() const {
     const char* const start = file_->bytes.data() + offset_;
     const char* const end = file_->bytes.data() + file_->bytes.size();
-    const std::string_view line(start, static_cast<std::size_t>(
-                                           static_cast<const char*>(std::memchr(start, '\n', end - start)) - start));
+    const std::string_view line(
+        start, static_cast<std::size_t>(static_cast<const char*>(std::memchr(start, '\n', end - start)) - start));
     std::size_t cells = 1;
     for (const char c : line) cells += c == '\t';
     std::string message = "Got line of length " + std::to_string(cells) + ": [";
@@ -321,11 +322,28 @@ SpotGeneIds TestResult::spotGeneIds() const {
                        std::string(cloneId())};
 }
 
+namespace {
+
+// The records' room of the files let go, as core::recycle keeps their bytes.
+Recycler<std::vector<TestResult>>& recordBuffers() {
+    static Recycler<std::vector<TestResult>> buffers(8);
+    return buffers;
+}
+
+}  // namespace
+
 TestResults::TestResults(Platform platform, std::string path, FileBytes bytes, unsigned prefetch) {
     checkTabSeparated(std::string_view(bytes.data(), bytes.size()), path);
     file_ = std::make_unique<TestFile>(TestFile{std::move(platform), std::move(path), std::move(bytes)});
+    records_ = recordBuffers().take();
     if (!file_->bytes.empty()) RowReader(prefetch).read(*file_, records_);
     file_->firstRecord = records_.data();
+}
+
+TestResults::~TestResults() {
+    if (!file_) return;  // moved from
+    recycle(std::move(file_->bytes));
+    recordBuffers().give(std::move(records_));
 }
 
 Tests TestResults::reversed() const {

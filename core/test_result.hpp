@@ -159,6 +159,8 @@ public:
         : TestResults(std::move(platform), std::move(path), std::move(table).takeBytes(), prefetch) {}
     TestResults(TestResults&&) = default;
     TestResults& operator=(TestResults&&) = default;
+    // Gives the bytes and the records' room back for the next file's reading.
+    ~TestResults();
 
     // Records in file order.
     std::span<const TestResult> inFileOrder() const { return records_; }

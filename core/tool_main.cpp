@@ -73,10 +73,10 @@ void reportFailure(std::string_view prog, std::string_view message) noexcept {
 void keepLargeBuffersInHeap() {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    // One heap for every thread: with an arena per worker, each arena would
-    // keep its own freed file buffers, and a run at two jobs would hold up
-    // to twice the memory of one.
-    mallopt(M_ARENA_MAX, 1);
+    // A heap (arena) per worker, as malloc has by default: one heap shared
+    // by every thread costs its lock on every allocation. The file buffers,
+    // the largest allocations, are recycled (core/recycler.hpp) rather than
+    // freed into whichever heap.
 }
 
 int runTool(int argc, char** argv, const std::function<void(const std::vector<std::string>&, Streams)>& body) {

@@ -36,6 +36,10 @@ public:
     Table(FileBytes content, const std::string& path);
     Table(const std::string& content, const std::string& path)
         : Table(FileBytes(content.begin(), content.end()), path) {}
+    Table(Table&&) = default;
+    Table& operator=(Table&&) = default;
+    // Gives the bytes back for the next file's reading (core::recycle).
+    ~Table() { recycle(std::move(buffer_)); }
 
     std::size_t rows() const { return rowFirstCell_.size() - 1; }
     Row row(std::size_t r) const { return Row(*this, rowFirstCell_[r], rowFirstCell_[r + 1] - rowFirstCell_[r]); }

@@ -57,6 +57,33 @@ TEST(ReadTestResults, AcceptsAHeaderOnlyAndRejectsAnEmptyFile) {
               "user error (Pattern match failure in do expression at ./TestResult:32:6-26)");
 }
 
+// The next file read reuses the buffers of a file let go: its records
+// land where the last file's were, and nothing of the longer file before
+// it shows through.
+TEST(ReadTestResults, ReusesTheBuffersOfAFileLetGo) {
+    testutil::ScratchDir dir;
+    const auto fileOf = [&](const std::string& name, int rows) {
+        std::string content = "header\n";
+        for (int r = 1; r <= rows; ++r) {
+            content += "A\tg\tu\tu\tn\tc\tu\tu\t" + std::to_string(r) + "\t0.5\t1\tu\t8\t0\t0\t7\t9\t4\t4\n";
+        }
+        return dir.write(name, content);
+    };
+    const std::string longer = fileOf("long", 5000), shorter = fileOf("short", 3), middle = fileOf("middle", 4000);
+    const TestResult* firstRecord = nullptr;
+    {
+        const TestResults file = loadTestResults(Platform("P1"), longer);
+        firstRecord = file.inFileOrder().data();
+    }
+    for (const auto& [path, rows] : {std::pair{shorter, 3}, std::pair{middle, 4000}}) {
+        const TestResults file = loadTestResults(Platform("P1"), path);
+        EXPECT_EQ(file.inFileOrder().data(), firstRecord) << path;
+        ASSERT_EQ(file.inFileOrder().size(), static_cast<std::size_t>(rows)) << path;
+        EXPECT_EQ(file.inFileOrder().back().spotIdCell(), std::to_string(rows)) << path;
+        EXPECT_EQ(file.inFileOrder().back().countGrp2(), 4) << path;  // the row's last cell
+    }
+}
+
 TEST(TestResult, ChecksWidthAndFieldsOnlyWhenUsed) {
     testutil::ScratchDir dir;
     const std::string bad = "a\tb\t\n";
