@@ -111,7 +111,7 @@ const PairingGroup& PairingGroups::groupFor(const Pairing& pairing) {
 
 SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, SpotFilter filter,
                                          const PrimaryRefSeqs* mapping, FileReuse reuse, std::size_t filesHeld)
-    : filter_(filter), mapping_(mapping), filesHeldBound_(std::max<std::size_t>(filesHeld, 3)) {
+    : filter_(filter), mapping_(mapping), filesHeldBound_(std::max<std::size_t>(filesHeld, 2)) {
     // The plan of PairingGroups::groupFor: a new group where the current one
     // does not serve the pairing, taking over the files it names again.
     const auto fileSlot = [this](const std::string& path, const core::Platform& platform, unsigned prefetch,
@@ -150,7 +150,6 @@ SharedPairingGroups::SharedPairingGroups(const std::vector<Pairing>& pairings, S
         }
         ++pairingCount_;
     }
-    made_.assign(groups_.size(), false);
 }
 
 std::shared_ptr<const PairingGroup> SharedPairingGroups::group(std::size_t g) { return load(g); }
@@ -160,15 +159,35 @@ const core::Tests& SharedPairingGroups::filteredFile(FileSlot& file) {
     return *file.filtered.get([&] { return &filtered(*side, filter_); });
 }
 
-// A file read and settled, once there is room for it. The files of the
-// first group not yet made are read at once: that group never waits, on
-// room or on another group (the files it takes over are read), so every
-// group is made in the end.
-SideFileRef SharedPairingGroups::readFile(FileSlot& file) {
+void SharedPairingGroups::start(std::size_t g) {
+    const GroupSlot& slot = *groups_[g];
+    std::vector<FileSlot*> fresh;  // the files that g names first
+    for (const std::size_t f : {slot.file1, slot.file2}) {
+        if (files_[f]->firstGroup == g && (fresh.empty() || fresh.front() != files_[f].get())) {
+            fresh.push_back(files_[f].get());
+        }
+    }
     {
         std::unique_lock lock(filesMutex_);
-        fileLetGo_.wait(lock, [&] { return filesHeld_ < filesHeldBound_ || file.firstGroup == firstNotMade_; });
-        ++filesHeld_;
+        fileLetGo_.wait(lock, [&] { return started_ == g && filesHeld_ + fresh.size() <= filesHeldBound_; });
+        filesHeld_ += fresh.size();
+        for (FileSlot* file : fresh) file->roomKept = true;
+        ++started_;
+    }
+    fileLetGo_.notify_all();
+}
+
+// A file read and settled. Its room is counted from the start of its first
+// group; a file read by another group (its first one having failed before
+// reading it) is counted when read.
+SideFileRef SharedPairingGroups::readFile(FileSlot& file) {
+    {
+        const std::lock_guard lock(filesMutex_);
+        if (file.roomKept) {
+            file.roomKept = false;
+        } else {
+            ++filesHeld_;
+        }
     }
     const auto letGo = [this] {
         {
@@ -207,15 +226,18 @@ std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
         FileSlot& f2;
         bool oneFile;
         ~LetGo() {
+            FileSlot* const slots[] = {&f1, &f2};
             {
+                // The room kept for a file that this group did not read.
                 const std::lock_guard lock(groups.filesMutex_);
-                groups.made_[g] = true;
-                while (groups.firstNotMade_ < groups.made_.size() && groups.made_[groups.firstNotMade_]) {
-                    ++groups.firstNotMade_;
+                for (std::size_t k = 0; k < (oneFile ? 1u : 2u); ++k) {
+                    if (slots[k]->firstGroup == g && slots[k]->roomKept) {
+                        slots[k]->roomKept = false;
+                        --groups.filesHeld_;
+                    }
                 }
             }
             groups.fileLetGo_.notify_all();
-            FileSlot* const slots[] = {&f1, &f2};
             for (std::size_t k = 0; k < (oneFile ? 1u : 2u); ++k) {  // one slot for one file, counted once
                 FileSlot* const f = slots[k];
                 if (--f->groupsLeft == 0) {
@@ -225,6 +247,7 @@ std::shared_ptr<const PairingGroup> SharedPairingGroups::load(std::size_t g) {
             }
         }
     } letGo{*this, g, file1, file2, slot.oneFile};
+    start(g);
     auto group = std::make_shared<PairingGroup>();
     const auto read = [this](FileSlot& file) { return file.read.get([&] { return readFile(file); }); };
     if (!slot.oneFile && file1.read.busy()) {

@@ -81,17 +81,18 @@ private:
 // The groups of a run's pairings, for pairings computed at once on several
 // threads. Which files a group takes over from the group before it is fixed
 // up front, as PairingGroups takes them over in pairing order; a file is
-// read and filtered once, by the first group that needs it, and each group
-// is made in the order PairingGroups follows (so the same failure comes
-// first). A file's spot ids are settled before it is shared, and nothing
-// writes to a group once it is made, so pairings read both freely. A file
-// is let go once the last group that names it has it.
+// read and filtered once, by the first group that needs it (so the same
+// failure comes first). A file's spot ids are settled before it is shared,
+// and nothing writes to a group once it is made, so pairings read both
+// freely. A file is let go once the last group that names it is done.
+//
+// At most `filesHeld` files are in memory at once: a group starts only once
+// the groups before it have started and there is room for the files it is
+// the first to name. It waits only for groups already started, which wait
+// for nothing but their files' reading, so every group starts in the end.
 class SharedPairingGroups {
 public:
-    // About `filesHeld` files are in memory at once (at least 3): a group
-    // that would read one more waits until another group lets one go,
-    // except the first group not yet made, which never waits (so waiting
-    // always ends) and may take one file or two over the bound.
+    // `filesHeld`: at least the two files of one group.
     SharedPairingGroups(const std::vector<Pairing>& pairings, SpotFilter filter, const PrimaryRefSeqs* mapping,
                         FileReuse reuse, std::size_t filesHeld);
     SharedPairingGroups(const SharedPairingGroups&) = delete;
@@ -147,6 +148,7 @@ private:
         core::Platform platform;
         unsigned prefetch = 0;   // of the group that reads it first
         std::size_t firstGroup;  // that group
+        bool roomKept = false;   // that group has started and counts the file as held
         Once<SideFileRef> read;
         Once<const core::Tests*> filtered;  // into the file
         std::atomic<std::size_t> groupsLeft{0};
@@ -157,6 +159,8 @@ private:
         std::size_t first = 0;  // pairing
     };
     std::shared_ptr<const PairingGroup> load(std::size_t g);
+    // Waits until group g may start, then counts its new files as held.
+    void start(std::size_t g);
     const core::Tests& filteredFile(FileSlot& file);
     SideFileRef readFile(FileSlot& file);
 
@@ -165,12 +169,12 @@ private:
     std::vector<std::unique_ptr<FileSlot>> files_;
     std::vector<std::unique_ptr<GroupSlot>> groups_;
     std::size_t pairingCount_ = 0;
-    // The files in memory, against their bound, and the groups made.
+    // The files in memory or with room kept for them, against their bound,
+    // and the groups started.
     std::mutex filesMutex_;
     std::condition_variable fileLetGo_;
     std::size_t filesHeld_ = 0, filesHeldBound_;
-    std::vector<bool> made_;
-    std::size_t firstNotMade_ = 0;
+    std::size_t started_ = 0;
 };
 
 }  // namespace concord

@@ -5,17 +5,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
-#include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 #include "core/catalogue.hpp"
-#include "core/test_result.hpp"
 #include "core/ids.hpp"
+#include "core/test_result.hpp"
 #include "tabulate/layout.hpp"
 #include "tabulate/row_index.hpp"
 
@@ -191,7 +191,9 @@ public:
 
     // Replaces the value under (row, column); the column must be one of `used`.
     void store(std::size_t row, std::size_t column, const T& value) { store(row, column, PackedCell<T>(value)); }
-    void store(std::size_t row, std::size_t column, const PackedCell<T>& cell) { rowCells(row)[slotOf_[column]] = cell; }
+    void store(std::size_t row, std::size_t column, const PackedCell<T>& cell) {
+        rowCells(row)[slotOf_[column]] = cell;
+    }
     // The cell under (row, column), filled or not; null for a column no store
     // may name or a row never stored to.
     const PackedCell<T>* cell(std::size_t row, std::size_t column) const {

@@ -53,7 +53,7 @@ void runTabulate(const std::vector<std::string>& args, core::Streams streams) {
             fileTestResults(rows, *step.comparison, filings[step.index], file, maps);
             if (step.index + 1 == step.group->size()) {
                 failOnMissingCounts(maps, layout);
-                writeOutput(streams.out, layout, step.key->first, step.key->second, maps);
+                writeOutput(streams.out, layout, step.key->first, step.key->second, maps, pool);
             }
         },
         pool.jobs());

@@ -26,7 +26,7 @@ namespace {
 
 // 10^-9 .. 10^15; those below 1 are the doubles nearest to them, which only
 // places a boundary differently, never changes a result.
-constexpr double kPowers[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3,
+constexpr double kPowers[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2, 1e3,
                               1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr int kLeastPower = -9;
 // 10^0 .. 10^22: every power of ten that is an exact double.

@@ -1,10 +1,12 @@
 #include "tabulate/table.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ordered.hpp"
 #include "tabulate/short_real.hpp"
 
 namespace tabulate {
@@ -117,41 +119,82 @@ void writeColumnNames(core::Writer& out, const Layout& layout) {
     out.put('\n');
 }
 
-void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, const core::NormMethod& normMethod,
-                 const TestAttrMaps& maps) {
-    const std::string groupCells = core::expName(exp) + '\t' + core::normMethodName(normMethod) + '\t';
-    const std::size_t samples = layout.sampleNames.size();
-    const std::size_t pairs = layout.columnPairs.size();
+namespace {
+
+// What every line of a group's table needs, worked out once per group.
+struct GroupLines {
+    const Layout& layout;
+    const TestAttrMaps& maps;
+    std::string groupCells;
     // The rest of a line whose reference sequence the group has no value for.
-    const std::string emptyCells(3 * samples + 2 * pairs, '\t');
-    const ColumnPlan samplePlan = planOf(maps.refSeqSTAttrs, samples, 3);
-    const ColumnPlan pairPlan = planOf(maps.refSeqSPTAttrs, pairs, 2);
+    std::string emptyCells;
+    ColumnPlan samplePlan, pairPlan;
     // Room for the numeric cells of any line and its newline: every empty
     // cell a tab, every filled one at its longest.
-    std::vector<char> line(emptyCells.size() + samplePlan.slots.size() * kMaxSampleChars +
-                           pairPlan.slots.size() * kMaxPairChars + 1);
-    const std::size_t rows = layout.rowRefSeqs.size();
-    for (std::size_t row = 0; row < rows; ++row) {
-        if (const std::size_t ahead = row + kRowsAhead; ahead < rows) {
-            maps.refSeqSTAttrs.prefetch(ahead);
-            maps.refSeqSPTAttrs.prefetch(ahead);
-            __builtin_prefetch(maps.refSeqMfrGeneIds[ahead]);
+    std::size_t lineRoom;
+
+    GroupLines(const Layout& layout, const core::Exp& exp, const core::NormMethod& normMethod, const TestAttrMaps& maps)
+        : layout(layout),
+          maps(maps),
+          groupCells(core::expName(exp) + '\t' + core::normMethodName(normMethod) + '\t'),
+          emptyCells(3 * layout.sampleNames.size() + 2 * layout.columnPairs.size(), '\t'),
+          samplePlan(planOf(maps.refSeqSTAttrs, layout.sampleNames.size(), 3)),
+          pairPlan(planOf(maps.refSeqSPTAttrs, layout.columnPairs.size(), 2)),
+          lineRoom(emptyCells.size() + samplePlan.slots.size() * kMaxSampleChars +
+                   pairPlan.slots.size() * kMaxPairChars + 1) {}
+
+    // The lines of rows [first, last), to a core::Writer or core::TextBuffer.
+    template <class Sink>
+    void write(Sink& out, std::size_t first, std::size_t last) const {
+        std::vector<char> line(lineRoom);
+        const std::size_t rows = layout.rowRefSeqs.size();
+        for (std::size_t row = first; row < last; ++row) {
+            if (const std::size_t ahead = row + kRowsAhead; ahead < rows) {
+                maps.refSeqSTAttrs.prefetch(ahead);
+                maps.refSeqSPTAttrs.prefetch(ahead);
+                __builtin_prefetch(maps.refSeqMfrGeneIds[ahead]);
+            }
+            out.write(groupCells);
+            out.write(layout.rowRefSeqs[row].text());
+            out.put('\t');
+            const core::MfrGeneId* geneId = maps.refSeqMfrGeneIds[row];
+            if (!geneId) {
+                out.write(emptyCells);
+                out.put('\n');
+                continue;
+            }
+            out.write(geneId->text());
+            char* at = putColumns(line.data(), maps.refSeqSTAttrs, samplePlan, row);
+            at = putColumns(at, maps.refSeqSPTAttrs, pairPlan, row);
+            *at++ = '\n';
+            out.write(std::string_view(line.data(), static_cast<std::size_t>(at - line.data())));
         }
-        out.write(groupCells);
-        out.write(layout.rowRefSeqs[row].text());
-        out.put('\t');
-        const core::MfrGeneId* geneId = maps.refSeqMfrGeneIds[row];
-        if (!geneId) {
-            out.write(emptyCells);
-            out.put('\n');
-            continue;
-        }
-        out.write(geneId->text());
-        char* at = putColumns(line.data(), maps.refSeqSTAttrs, samplePlan, row);
-        at = putColumns(at, maps.refSeqSPTAttrs, pairPlan, row);
-        *at++ = '\n';
-        out.write(std::string_view(line.data(), static_cast<std::size_t>(at - line.data())));
     }
+};
+
+// Rows a worker renders at a time: a few hundred kilobytes of text.
+constexpr std::size_t kRowsPerPiece = 2048;
+
+}  // namespace
+
+void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, const core::NormMethod& normMethod,
+                 const TestAttrMaps& maps, core::ThreadPool& pool) {
+    const GroupLines lines(layout, exp, normMethod, maps);
+    const std::size_t rows = layout.rowRefSeqs.size();
+    if (pool.jobs() == 1) {
+        lines.write(out, 0, rows);
+        return;
+    }
+    // Pieces of lines rendered on the workers, written in order here.
+    core::runOrdered(
+        pool, (rows + kRowsPerPiece - 1) / kRowsPerPiece,
+        [&](std::size_t piece) {
+            core::TextBuffer text;
+            const std::size_t first = piece * kRowsPerPiece;
+            lines.write(text, first, std::min(rows, first + kRowsPerPiece));
+            return std::move(text.text);
+        },
+        [&](std::size_t, const std::string& text) { out.write(text); });
 }
 
 }  // namespace tabulate

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ids.hpp"
+#include "core/thread_pool.hpp"
 #include "core/writer.hpp"
 #include "tabulate/attr_maps.hpp"
 #include "tabulate/layout.hpp"
@@ -14,8 +15,9 @@ void writeColumnNames(core::Writer& out, const Layout& layout);
 
 // One line per row reference sequence of the layout, whether or not the
 // group has values for it. Only writes: every value was converted when the
-// maps were built.
+// maps were built. With a pool of more than one job, the workers render the
+// lines, a piece at a time, and this thread writes them in order.
 void writeOutput(core::Writer& out, const Layout& layout, const core::Exp& exp, const core::NormMethod& normMethod,
-                 const TestAttrMaps& maps);
+                 const TestAttrMaps& maps, core::ThreadPool& pool);
 
 }  // namespace tabulate

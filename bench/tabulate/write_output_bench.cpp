@@ -67,15 +67,16 @@ void writeGroup(benchmark::State& state) {
     core::Writer out(fd, "/dev/null", 1 << 18);
     const core::Exp exp("HG1_site0");
     const core::NormMethod normMethod("norm0");
+    core::ThreadPool oneJob(1);  // the one-core rate
     // The size of one group's rows, from one write to a scratch file.
     std::FILE* scratch = std::tmpfile();
     core::Writer sized(::fileno(scratch), "scratch", 1 << 18);
-    tabulate::writeOutput(sized, group.layout, exp, normMethod, group.maps);
+    tabulate::writeOutput(sized, group.layout, exp, normMethod, group.maps, oneJob);
     sized.flush();
     const auto bytes = static_cast<std::size_t>(::lseek(::fileno(scratch), 0, SEEK_CUR));
     std::fclose(scratch);
     for (auto _ : state) {
-        tabulate::writeOutput(out, group.layout, exp, normMethod, group.maps);
+        tabulate::writeOutput(out, group.layout, exp, normMethod, group.maps, oneJob);
         out.flush();
     }
     ::close(fd);

@@ -19,9 +19,11 @@ std::string heading(const Layout& layout) {
     return captured([&](core::Writer& out) { writeColumnNames(out, layout); });
 }
 
-std::string rows(const Layout& layout, const TestAttrMaps& maps) {
-    return captured(
-        [&](core::Writer& out) { writeOutput(out, layout, core::Exp("P1_siteA"), core::NormMethod("norm"), maps); });
+std::string rows(const Layout& layout, const TestAttrMaps& maps, unsigned jobs = 1) {
+    core::ThreadPool pool(jobs);
+    return captured([&](core::Writer& out) {
+        writeOutput(out, layout, core::Exp("P1_siteA"), core::NormMethod("norm"), maps, pool);
+    });
 }
 
 // Empty maps shaped for `layout`, able to hold every sample and pair.
@@ -64,6 +66,23 @@ TEST(WriteOutput, AbsentValuesAndEntriesAreEmptyCells) {
               "P1_siteA\tnorm\tR2\tg2\t\t\t\t\t0\t0\t\t\n");
     maps.refSeqSPTAttrs.store(1, 0, {-0.0, std::nullopt});
     EXPECT_EQ(rows(kTwoSamples, maps).substr(rows(kTwoSamples, maps).find("R2")), "R2\tg2\t\t\t\t\t0\t0\t-0.0\t\n");
+}
+
+// Workers render a long table in pieces; the lines come out as one job
+// writes them, every piece in its place.
+TEST(WriteOutput, SameLinesAtAnyJobCount) {
+    Layout layout{{"A", "B"}, {{"B", "A"}}, {}};
+    for (int r = 0; r < 9000; ++r) layout.rowRefSeqs.emplace_back("R" + std::to_string(r));
+    TestAttrMaps maps = emptyMaps(layout);
+    for (std::size_t r = 0; r < layout.rowRefSeqs.size(); r += 3) {
+        maps.refSeqMfrGeneIds[r] = r % 2 ? &kG1 : &kG2;
+        maps.refSeqSTAttrs.store(r, 0, {static_cast<double>(r) / 8, 4, std::nullopt});
+        maps.refSeqSPTAttrs.store(r, 0, {-static_cast<double>(r), 0.5});
+    }
+    const std::string oneJob = rows(layout, maps);
+    EXPECT_EQ(std::count(oneJob.begin(), oneJob.end(), '\n'), 9000);
+    EXPECT_NE(oneJob.find("\tR8997\tg1\t1124.625\t4\t\t\t\t\t-8997.0\t0.5\n"), std::string::npos);
+    for (const unsigned jobs : {2u, 8u}) EXPECT_EQ(rows(layout, maps, jobs), oneJob) << jobs << " jobs";
 }
 
 TEST(WriteOutput, ColumnsAGroupNeverFillsStayEmpty) {

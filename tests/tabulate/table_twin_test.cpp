@@ -100,11 +100,12 @@ std::string tableReusing(TestAttrMaps& maps, const std::string& mappingPath, con
     const core::Catalogue catalogue = core::loadSampleComparisons(treePath);
     const Layout layout = makeLayout(catalogue, mapping);
     const RowIndex index(mapping, layout);
+    core::ThreadPool oneJob(1);
     return testutil::captured([&](core::Writer& out) {
         writeColumnNames(out, layout);
         for (const auto& [key, group] : core::sampleComparisonsByExpNormMethod(catalogue)) {
             readTestAttrMaps(index, group, layout, maps);
-            writeOutput(out, layout, key.first, key.second, maps);
+            writeOutput(out, layout, key.first, key.second, maps, oneJob);
         }
     });
 }
@@ -149,18 +150,19 @@ void writeTree(const ScratchDir& dir, std::uint64_t seed) {
                 if (below(4) == 0) rows.resize(below(rows.size() + 1));
                 std::string file = "header\n";
                 for (const std::string& id : rows) {
-                    file += testutil::ResultRow{.mfr = id,
-                                                .pVal = below(5) ? realCell(std::ldexp(1.0, -static_cast<int>(below(40))) *
-                                                                            static_cast<double>(1 + below(999)))
-                                                                 : "",
-                                                .mean1 = mean(),
-                                                .mean2 = mean(),
-                                                .count1 = std::to_string(below(30)),
-                                                .count2 = std::to_string(below(30)),
-                                                .flags1 = below(4) ? std::to_string(below(5)) : "NA",
-                                                .flags2 = below(4) ? std::to_string(below(5)) : "x"}
-                                .text() +
-                            '\n';
+                    file +=
+                        testutil::ResultRow{.mfr = id,
+                                            .pVal = below(5) ? realCell(std::ldexp(1.0, -static_cast<int>(below(40))) *
+                                                                        static_cast<double>(1 + below(999)))
+                                                             : "",
+                                            .mean1 = mean(),
+                                            .mean2 = mean(),
+                                            .count1 = std::to_string(below(30)),
+                                            .count2 = std::to_string(below(30)),
+                                            .flags1 = below(4) ? std::to_string(below(5)) : "NA",
+                                            .flags2 = below(4) ? std::to_string(below(5)) : "x"}
+                            .text() +
+                        '\n';
                 }
                 const std::string name = std::string(samples[below(4)]) + "_vs_" + samples[below(4)];
                 dir.write(std::string("tree/") + exp + '/' + norm + '/' + name, file);
