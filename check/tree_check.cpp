@@ -81,8 +81,9 @@ void checkMethod(const std::string& exp, const std::string& method, const std::s
               [&](std::size_t a, std::size_t b) { return *entries[a].pair < *entries[b].pair; });
     const PlatformIds ids = mapping != nullptr ? mapping->idsOf(platform) : PlatformIds{};
     GroupCheck group(ids);
-    // The parallel work: the pool reads the group's files, a few ahead;
-    // they are checked here, in order.
+    // The parallel work: the pool reads the group's next file while this
+    // one is checked here, in order (one file ahead is all the checks keep
+    // up with, and each file more in memory would cost its size).
     core::runOrdered(
         pool, named.size(), [&](std::size_t i) { return GroupCheck::read(entries[named[i]].path); },
         [&](std::size_t i, GroupCheck::Read read) {
@@ -90,7 +91,7 @@ void checkMethod(const std::string& exp, const std::string& method, const std::s
             entry.checked = i;
             group.check(entry.path, *entry.pair, std::move(read), bytesRead);
         },
-        pool.jobs());
+        1);
     std::vector<GroupCheck::Checked> checked = group.finish();
     for (Entry& entry : entries) {
         if (!entry.pair) {

@@ -1,6 +1,6 @@
 // Work computed ahead on the pool, committed in order: items 0..count-1 are
-// computed on the pool's workers, at most `window` of them ahead of the
-// writer, and emitted strictly in order on the calling thread. When item k
+// computed on the pool's workers, at most `window` of them beyond the one
+// being emitted, and emitted strictly in order on the calling thread. When item k
 // fails, items 0..k-1 have been emitted, k's failure is rethrown, and what
 // was computed after k is dropped, so what the caller writes, and where a
 // run stops, does not depend on the number of jobs. At one job each item
@@ -106,8 +106,8 @@ void runOrdered(ThreadPool& pool, std::size_t count, Compute&& compute, Emit&& e
             value = std::move(slot.value);
             slot = Slot{};
         }
+        submitUpTo(k + 1 + window);  // the next items compute while this one is emitted
         emit(k, std::move(*value));
-        submitUpTo(k + 1 + window);
     }
 }
 

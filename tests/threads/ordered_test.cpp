@@ -109,8 +109,9 @@ TEST(RunOrdered, AFailureWhileEmittingEndsTheRun) {
     EXPECT_LE(computed.load(), 10u + 1 + 8);  // the default window: two items per job
 }
 
-// No item is computed more than `window` items ahead of the writer, however
-// slow the writer: that bounds what the run holds.
+// No item is computed more than `window` items beyond the one being
+// emitted, however slow the writer: that bounds what the run holds. A
+// window of one computes the next item while one is emitted.
 TEST(RunOrdered, TheWindowBoundsTheResultsHeldAheadOfTheWriter) {
     for (const std::size_t window : {1u, 3u, 16u}) {
         ThreadPool pool(4);
@@ -120,7 +121,7 @@ TEST(RunOrdered, TheWindowBoundsTheResultsHeldAheadOfTheWriter) {
         runOrdered(
             pool, 300,
             [&](std::size_t i) {
-                if (i >= emitted.load() + window) beyondWindow = true;
+                if (i > emitted.load() + window) beyondWindow = true;
                 const std::size_t now = ++held;
                 for (std::size_t m = mostHeld.load(); now > m && !mostHeld.compare_exchange_weak(m, now);) {
                 }
@@ -133,9 +134,30 @@ TEST(RunOrdered, TheWindowBoundsTheResultsHeldAheadOfTheWriter) {
             },
             window);
         EXPECT_FALSE(beyondWindow) << "window " << window;
-        EXPECT_LE(mostHeld.load(), window);
+        EXPECT_LE(mostHeld.load(), window + 1);
         EXPECT_EQ(emitted.load(), 300u);
     }
+}
+
+// The next item computes while one is emitted, even with a window of one.
+TEST(RunOrdered, ComputesTheNextItemWhileOneIsEmitted) {
+    ThreadPool pool(2);
+    std::atomic<std::size_t> computed{0};
+    bool nextComputedMeanwhile = false;
+    runOrdered(
+        pool, 2,
+        [&](std::size_t i) {
+            ++computed;
+            return i;
+        },
+        [&](std::size_t i, std::size_t) {
+            if (i != 0) return;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (computed.load() < 2 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            nextComputedMeanwhile = computed.load() == 2;
+        },
+        1);
+    EXPECT_TRUE(nextComputedMeanwhile);
 }
 
 TEST(Jobs, ReadsAWholeNumberFromOneTo1024OrTheCores) {
