@@ -26,9 +26,11 @@ void runTabulate(const std::vector<std::string>& args, core::Streams streams) {
     // before). A group's maps are complete, all its files read and every
     // value converted, before its first line is written, so a failing file
     // leaves no partial group behind. The parallel work: the pool reads and
-    // parses the files, a few ahead, in the order the groups take them;
-    // filing them into the maps and writing the table stay on this thread,
-    // in that order, so a bad file fails where it would at one job.
+    // parses the next file while this one is filed, in the order the groups
+    // take them (two ahead measured no faster, and each file ahead costs
+    // its memory), and renders the table's lines; filing the
+    // files into the maps and writing the table stay on this thread, in that
+    // order, so a bad file fails where it would at one job.
     struct Step {
         const core::SampleComparison* comparison;
         const core::Catalogue* group;
@@ -56,7 +58,7 @@ void runTabulate(const std::vector<std::string>& args, core::Streams streams) {
                 writeOutput(streams.out, layout, step.key->first, step.key->second, maps, pool);
             }
         },
-        pool.jobs());
+        1);
 }
 
 }  // namespace tabulate
