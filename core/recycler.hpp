@@ -28,7 +28,7 @@ public:
         const auto largest = std::max_element(
             kept_.begin(), kept_.end(), [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
         Buffer buffer = std::move(*largest);
-        *largest = std::move(kept_.back());
+        if (largest != kept_.end() - 1) *largest = std::move(kept_.back());
         kept_.pop_back();
         return buffer;
     }
