@@ -74,7 +74,7 @@ FileBytes readWholeFile(const std::string& path) {
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) failTooLarge(path);
 
     FileBytes content = fileBuffers().take();
-    Recycler<FileBytes>::reserveFor(content, static_cast<std::size_t>(st.st_size));
+    reserveFor(content, static_cast<std::size_t>(st.st_size));
     content.resize(static_cast<std::size_t>(st.st_size));
     std::size_t size = 0;
     for (;;) {

@@ -32,25 +32,13 @@ public:
         kept_.pop_back();
         return buffer;
     }
-    // Room for `size` elements in `buffer`, with an eighth more when it has
-    // to grow: the next file, a little longer, then fits too.
-    static void reserveFor(Buffer& buffer, std::size_t size) {
-        if (buffer.capacity() < size) buffer.reserve(size + size / 8);
-    }
-    // Takes `buffer` back, emptied; frees it when `keep` buffers are kept
-    // already or it holds nothing.
+    // Takes `buffer` back, emptied, unless `keep` buffers are kept already
+    // (then its owner frees it) or it holds nothing.
     void give(Buffer&& buffer) noexcept {
         buffer.clear();
         if (buffer.capacity() == 0) return;
-        Buffer gone;  // freed outside the lock
-        {
-            const std::lock_guard lock(mutex_);
-            if (kept_.size() < keep_) {  // room reserved: no allocation
-                kept_.push_back(std::move(buffer));
-                return;
-            }
-            gone = std::move(buffer);
-        }
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() < keep_) kept_.push_back(std::move(buffer));  // room reserved: no allocation
     }
 
 private:
@@ -58,5 +46,12 @@ private:
     std::size_t keep_;
     std::vector<Buffer> kept_;
 };
+
+// Room for `size` elements in `buffer`, with an eighth more when it has to
+// grow: the next file, a little longer, then fits too.
+template <class Buffer>
+void reserveFor(Buffer& buffer, std::size_t size) {
+    if (buffer.capacity() < size) buffer.reserve(size + size / 8);
+}
 
 }  // namespace core

@@ -107,7 +107,7 @@ public:
         const char* const base = file.bytes.data();
         const char* const end = base + file.bytes.size();
         const std::size_t lines = countLines(std::string_view(base, file.bytes.size()));
-        Recycler<std::vector<TestResult>>::reserveFor(records, lines == 0 ? 0 : lines - 1);
+        reserveFor(records, lines == 0 ? 0 : lines - 1);
         const char* row = static_cast<const char*>(std::memchr(base, '\n', file.bytes.size())) + 1;  // after the header
         while (row != end) {
             TestResult& record = records.emplace_back(file, static_cast<std::uint32_t>(row - base), false);
